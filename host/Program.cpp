@@ -1,0 +1,75 @@
+#include "host/Program.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "host/Command.h"
+
+namespace host {
+namespace {
+
+constexpr int kUsageExit = 2;
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: nativewrapper COMMAND [ARGUMENTS] [OPTIONS]\n"
+         "\n"
+         "Plays the Velloway application against the NativeWrapper library, on a\n"
+         "stand-in Windows machine.\n"
+         "\n"
+         "Commands:\n";
+  for (const Command& command : Commands()) {
+    out << "  " << command.usage << "\n      " << command.summary << "\n";
+  }
+  out << "\n"
+         "Options:\n"
+         "  --machine FILE  the machine to run on, as JSON; without it, a built-in sample office\n"
+         "  --debug         copy every debug output line to stderr as it is written\n"
+         "  --help          show this text\n"
+         "Options may stand before or after the arguments; '--' ends the options.\n";
+}
+
+std::string CountOfArguments(const Command& command) {
+  if (command.minArguments == command.maxArguments) {
+    return std::to_string(command.minArguments);
+  }
+  return std::to_string(command.minArguments) + " or more";
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+  try {
+    if (words.empty()) {
+      throw UsageError("no command given");
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+      PrintHelp(out);
+      return 0;
+    }
+    const auto commands = Commands();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const Command& c) { return c.name == words[0]; });
+    if (command == commands.end()) {
+      throw UsageError("unknown command '" + words[0] + "'");
+    }
+    std::vector<OptionSpec> options = command->options;
+    options.push_back({"help", false});
+    const CommandLine commandLine(words.subspan(1), options);
+    if (commandLine.Has("help")) {
+      out << "Usage: nativewrapper " << command->usage << "\n" << command->summary << "\n";
+      return 0;
+    }
+    const std::size_t count = commandLine.Arguments().size();
+    if (count < command->minArguments || count > command->maxArguments) {
+      throw UsageError(std::string(command->name) + " takes " + CountOfArguments(*command) +
+                       " argument(s), " + std::to_string(count) + " given");
+    }
+    return command->run(commandLine, out, err);
+  } catch (const UsageError& error) {
+    err << "nativewrapper: " << error.what() << "\n"
+        << "Try 'nativewrapper --help'.\n";
+    return kUsageExit;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace host {
+
+// The whole program: the words after its name in, the exit code out.
+// 0 and 1 are the command's answers, 2 a usage or input error.
+int RunProgram(std::span<const std::string> words, std::ostream& out, std::ostream& err);
+
+}  // namespace host

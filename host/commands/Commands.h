@@ -1,0 +1,10 @@
+#pragma once
+
+#include "host/Command.h"
+
+namespace host {
+
+Command PrintersCommand();
+Command AddressCommand();
+
+}  // namespace host
