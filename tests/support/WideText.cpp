@@ -27,8 +27,6 @@ std::string Printable(std::u16string_view text) {
 
 }  // namespace testing_support
 
-void std::PrintTo(const u16string& text, ostream* out) { *out << testing_support::Printable(text); }
-
 void System::PrintTo(const String& text, std::ostream* out) {
   if (text == nullptr) {
     *out << "(null String)";

@@ -4,12 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Lets GoogleTest print wide strings and managed strings readably in failure
-// messages: UTF-8, with control characters escaped.
-namespace std {
-void PrintTo(const u16string& text, ostream* out);
-}  // namespace std
-
+// Lets GoogleTest print managed strings readably in failure messages, with
+// control characters escaped; it prints wide strings itself.
 namespace System {
 class String;
 void PrintTo(const String& text, std::ostream* out);
