@@ -28,6 +28,25 @@ void PrintHelp(std::ostream& out) {
          "Options may stand before or after the arguments; '--' ends the options.\n";
 }
 
+// The command is the first word that is no option nor an option's value, so
+// that options may also stand before it.
+std::size_t CommandPosition(std::span<const std::string> words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--" || !word.starts_with("-") || word.size() < 2) {
+      return i;
+    }
+    for (const Command& command : Commands()) {
+      for (const OptionSpec& option : command.options) {
+        if (option.takesValue && word == "--" + std::string(option.name)) {
+          ++i;  // its value
+        }
+      }
+    }
+  }
+  return words.size();
+}
+
 std::string CountOfArguments(const Command& command) {
   if (command.minArguments == command.maxArguments) {
     return std::to_string(command.minArguments);
@@ -39,22 +58,26 @@ std::string CountOfArguments(const Command& command) {
 
 int RunProgram(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
   try {
-    if (words.empty()) {
-      throw UsageError("no command given");
-    }
-    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
       PrintHelp(out);
       return 0;
     }
+    const std::size_t position = CommandPosition(words);
+    if (position == words.size() || words[position] == "--") {
+      throw UsageError("no command given");
+    }
+    const std::string& name = words[position];
     const auto commands = Commands();
     const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const Command& c) { return c.name == words[0]; });
+                                      [&](const Command& c) { return c.name == name; });
     if (command == commands.end()) {
-      throw UsageError("unknown command '" + words[0] + "'");
+      throw UsageError("unknown command '" + name + "'");
     }
     std::vector<OptionSpec> options = command->options;
     options.push_back({"help", false});
-    const CommandLine commandLine(words.subspan(1), options);
+    std::vector<std::string> rest(words.begin(), words.begin() + static_cast<long>(position));
+    rest.insert(rest.end(), words.begin() + static_cast<long>(position) + 1, words.end());
+    const CommandLine commandLine(rest, options);
     if (commandLine.Has("help")) {
       out << "Usage: nativewrapper " << command->usage << "\n" << command->summary << "\n";
       return 0;

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <unistd.h>
+
+#include "tests/support/CaseName.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+
+ProcessResult Nativewrapper(const std::vector<std::string>& arguments) {
+  return RunProcess(NATIVEWRAPPER_PROGRAM, arguments);
+}
+
+// A machine file in a fresh temporary folder, removed with it.
+class MachineFile {
+ public:
+  explicit MachineFile(const std::string& json) {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("nativewrapper-host-" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter_++));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(Path()) << json;
+  }
+  MachineFile(const MachineFile&) = delete;
+  MachineFile& operator=(const MachineFile&) = delete;
+  ~MachineFile() { std::filesystem::remove_all(folder_); }
+  std::string Path() const { return (folder_ / "machine.json").string(); }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path folder_;
+};
+
+constexpr char kSampleListing[] =
+    "IP_10.0.0.5\t10.0.0.5\n"
+    "accounts-laser\tlaser-accounts.office.example\n"
+    "10.0.0.9\t10.0.0.9\n"
+    "IP_10.0.0.20\t10.0.0.20\n"
+    "IP_10.0.0.20\t10.0.0.20\n";
+
+TEST(PrintersCommand, ListsTheSampleOffice) {
+  const ProcessResult result = Nativewrapper({"printers"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, kSampleListing);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(PrintersCommand, DebugCopiesEveryLineUnchanged) {
+  const ProcessResult result = Nativewrapper({"printers", "--debug"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, kSampleListing);
+  const std::string sizeQuery =
+      "\nSpoolerWrapper::GetPortType: EnumPorts size query failed: dwLastError=122\n";
+  // The listing's own line has no line feed; one classification per printer
+  // that passes the name filters (seven of them).
+  std::string expected = "EnumPrinters Error, 122";
+  for (int i = 0; i < 7; ++i) {
+    expected += sizeQuery;
+  }
+  EXPECT_EQ(result.err, expected);
+}
+
+TEST(PrintersCommand, ReadsTheMachineFile) {
+  const MachineFile machine(R"({
+    "printers": [ { "name": "Caf\u00e9", "port": "IP_caf\u00e9", "driver": null },
+                  { "name": "No port", "port": null, "driver": "Generic" } ],
+    "ports": [ { "name": "IP_caf\u00e9", "monitor": "TCPMON.DLL" } ],
+    "registry": { "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\IP_CAF\u00c9": { "hostname": "caf\u00e9.example" } }
+  })");
+  const ProcessResult result = Nativewrapper({"printers", "--machine", machine.Path()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "IP_caf\xC3\xA9\tcaf\xC3\xA9.example\n");
+}
+
+TEST(PrintersCommand, EmptyMachineListsNothing) {
+  const MachineFile machine("{}");
+  const ProcessResult result = Nativewrapper({"--machine=" + machine.Path(), "printers"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(AddressCommand, ResolvesWithOptionsAnywhere) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"address", "accounts-laser"}, "laser-accounts.office.example\n"},
+      {{"address", "ACCOUNTS-LASER", "--debug"}, "laser-accounts.office.example\n"},
+      {{"address", "USB001"}, "USB001\n"},
+      {{"address", ""}, "\n"},
+      {{"address", "--", "--debug"}, "--debug\n"},
+      {{"--debug", "address", "--", "-x"}, "-x\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = Nativewrapper(c.arguments);
+    EXPECT_EQ(result.exitCode, 0) << c.arguments[1];
+    EXPECT_EQ(result.out, c.out) << c.arguments[1];
+  }
+}
+
+TEST(AddressCommand, DebugShowsTheMonitorCheck) {
+  const ProcessResult result = Nativewrapper({"--debug", "address", "nowhere"});
+  EXPECT_EQ(result.out, "nowhere\n");
+  EXPECT_EQ(result.err,
+            "\nSpoolerWrapper::IsNetworkPrinterType[All matches and guess failed]: "
+            "cstrPortNameToCheck=nowhere\n");
+}
+
+TEST(Program, HelpGoesToStdout) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{"--help"}, {"printers", "--help"}}) {
+    const ProcessResult result = Nativewrapper(arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("Usage: nativewrapper"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+struct BadCallCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string json;  // a machine file to write, when not empty
+  std::string message;
+};
+
+class BadCall : public ::testing::TestWithParam<BadCallCase> {};
+
+TEST_P(BadCall, SaysWhatOnStderrAndExits2) {
+  const BadCallCase& c = GetParam();
+  std::vector<std::string> arguments = c.arguments;
+  std::optional<MachineFile> machine;
+  if (!c.json.empty()) {
+    machine.emplace(c.json);
+    arguments.push_back("--machine");
+    arguments.push_back(machine->Path());
+  }
+  const ProcessResult result = Nativewrapper(arguments);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCall,
+    ::testing::Values(
+        BadCallCase{"no_command", {}, "", "no command given"},
+        BadCallCase{"unknown_command", {"scan"}, "", "unknown command 'scan'"},
+        BadCallCase{"unknown_option", {"printers", "--verbose"}, "", "unknown option '--verbose'"},
+        BadCallCase{"short_option", {"printers", "-v"}, "", "unknown option '-v'"},
+        BadCallCase{"missing_value", {"printers", "--machine"}, "", "needs a value"},
+        BadCallCase{"missing_argument", {"address"}, "", "address takes 1 argument"},
+        BadCallCase{"extra_argument", {"printers", "x"}, "", "printers takes 0 argument"},
+        BadCallCase{"missing_file",
+                    {"printers", "--machine", "/nonexistent/machine.json"},
+                    "",
+                    "/nonexistent/machine.json: cannot open"},
+        BadCallCase{"malformed_json", {"printers"}, "{\n  \"printers\": [\n    { ]\n}",
+                    "malformed JSON at line 3, column 7"},
+        BadCallCase{"wrong_section_type", {"printers"}, R"({"printers": {}})",
+                    "printers: expected an array, found object"},
+        BadCallCase{"wrong_field_type", {"printers"}, R"({"printers": [{"port": 5}]})",
+                    "printers[0].port: expected a string or null, found number"},
+        BadCallCase{"unknown_section", {"printers"}, R"({"printer": []})",
+                    "printer: unknown section"},
+        BadCallCase{"unknown_key", {"address", "x"}, R"({"ports": [{"name": "x", "mon": "y"}]})",
+                    "ports[0]: unknown key 'mon'"},
+        BadCallCase{"bad_hive", {"printers"}, R"({"registry": {"HKEY_NOWHERE\\A": {}}})",
+                    "a key path begins with a hive"},
+        BadCallCase{"registry_value_type", {"printers"},
+                    R"({"registry": {"HKLM\\A": {"HostName": 1}}})",
+                    "registry.HKLM\\A.HostName: expected a string, found number"}),
+    testing_support::CaseName());
+
+}  // namespace
