@@ -41,7 +41,9 @@ CommandLine::CommandLine(std::span<const std::string> words, std::span<const Opt
   }
 }
 
-bool CommandLine::Has(std::string_view option) const { return options_.contains(option); }
+bool CommandLine::Has(std::string_view option) const {
+  return options_.contains(option);
+}
 
 std::optional<std::string> CommandLine::Value(std::string_view option) const {
   const auto found = options_.find(option);

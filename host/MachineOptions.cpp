@@ -15,7 +15,8 @@ void PrepareMachine(const CommandLine& commandLine, std::ostream& err) {
     LoadMachineText(SampleMachine(), "the sample machine");
   }
   if (commandLine.Has(kDebugOption.name)) {
-    win32::AddDebugOutputSink([&err](std::u16string_view line) { err << ToUtf8(line) << std::flush; });
+    win32::AddDebugOutputSink(
+        [&err](std::u16string_view line) { err << ToUtf8(line) << std::flush; });
   }
 }
 

@@ -9,7 +9,9 @@
 namespace host {
 namespace {
 
-std::string Describe(const nlohmann::json& value) { return value.type_name(); }
+std::string Describe(const nlohmann::json& value) {
+  return value.type_name();
+}
 
 // A string or null field of a record; a field that is left out is null.
 std::optional<std::u16string> OptionalString(const MachineReader& reader,
@@ -20,8 +22,8 @@ std::optional<std::u16string> OptionalString(const MachineReader& reader,
     return std::nullopt;
   }
   if (!found->is_string()) {
-    reader.Fail(where + "." + std::string(key), "expected a string or null, found " +
-                                                    Describe(*found));
+    reader.Fail(where + "." + std::string(key),
+                "expected a string or null, found " + Describe(*found));
   }
   return FromUtf8(found->get_ref<const std::string&>());
 }

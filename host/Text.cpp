@@ -6,7 +6,9 @@
 
 namespace host {
 
-std::string ToUtf8(std::u16string_view text) { return ToUtf8(System::String(std::u16string(text))); }
+std::string ToUtf8(std::u16string_view text) {
+  return ToUtf8(System::String(std::u16string(text)));
+}
 
 std::string ToUtf8(const System::String& text) {
   const std::vector<System::Byte> bytes = System::Text::Encoding::UTF8->GetBytes(text);

@@ -50,8 +50,8 @@ std::u16string GetIpAddressFromPortName(const std::u16string& portname, std::u16
       DWORD size = sizeof(buffer);
       DWORD type = REG_SZ;
       if (RegQueryValueExW(key.Get(), u"HostName", nullptr, &type,
-                           reinterpret_cast<LPBYTE>(buffer.data()), &size) ==
-          static_cast<LSTATUS>(ERROR_SUCCESS)) {
+                           reinterpret_cast<LPBYTE>(buffer.data()),
+                           &size) == static_cast<LSTATUS>(ERROR_SUCCESS)) {
         const auto end = std::find(buffer.begin(), buffer.end(), u'\0');
         IpAddress.assign(buffer.begin(), end);
       }

@@ -108,4 +108,6 @@ bool SpoolerHelper::IsIPAddress(const char16_t* ipAddress) {
   return true;
 }
 
-bool SpoolerHelper::IsNumber(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool SpoolerHelper::IsNumber(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}

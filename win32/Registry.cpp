@@ -61,7 +61,7 @@ struct Key {
 
 struct State {
   mutable std::mutex mutex;
-  std::map<std::u16string, Key> keys;           // by folded full path
+  std::map<std::u16string, Key> keys;             // by folded full path
   std::map<std::uintptr_t, std::u16string> open;  // handle to folded full path
   std::uintptr_t nextHandle = 0x1000;
   std::map<RegistryCall, LSTATUS> faults;
@@ -132,7 +132,9 @@ std::u16string FullPath(HKEY hive, std::u16string_view keyPath) {
   return path;
 }
 
-LSTATUS Status(DWORD code) { return static_cast<LSTATUS>(code); }
+LSTATUS Status(DWORD code) {
+  return static_cast<LSTATUS>(code);
+}
 
 }  // namespace
 
@@ -254,11 +256,10 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
   std::lock_guard lock(state.mutex);
   const std::u16string name = lpValueName == nullptr ? u"" : lpValueName;
   const DWORD sizeIn = lpcbData != nullptr ? *lpcbData : 0;
-  const bool zeroed = lpData == nullptr || std::all_of(lpData, lpData + sizeIn,
-                                                       [](BYTE b) { return b == 0; });
+  const bool zeroed =
+      lpData == nullptr || std::all_of(lpData, lpData + sizeIn, [](BYTE b) { return b == 0; });
   const auto record = [&](LSTATUS result) {
-    state.queryCalls.push_back(
-        {name, lpType != nullptr ? *lpType : 0, sizeIn, zeroed, result});
+    state.queryCalls.push_back({name, lpType != nullptr ? *lpType : 0, sizeIn, zeroed, result});
     return result;
   };
   if (const auto fault = state.TakeFault(win32::RegistryCall::RegQueryValueExW)) {

@@ -23,9 +23,9 @@ struct RegOpenKeyRecord {
 
 struct RegQueryValueRecord {
   std::u16string valueName;
-  DWORD typeIn;         // what *lpType held on entry (0 when lpType was null)
-  DWORD sizeIn;         // what *lpcbData held on entry
-  bool bufferWasZeroed; // every byte of the caller's buffer was 0 on entry
+  DWORD typeIn;          // what *lpType held on entry (0 when lpType was null)
+  DWORD sizeIn;          // what *lpcbData held on entry
+  bool bufferWasZeroed;  // every byte of the caller's buffer was 0 on entry
   LSTATUS result;
 };
 

@@ -69,7 +69,9 @@ void Fill(PORT_INFO_2W& record, const PortEntry& port, LPBYTE& cursor) {
   record.pDescription = Place(port.description, cursor);
 }
 
-bool IsLocalMachine(LPCWSTR name) { return name == nullptr || name[0] == u'\0'; }
+bool IsLocalMachine(LPCWSTR name) {
+  return name == nullptr || name[0] == u'\0';
+}
 
 // Lays the records into the buffer, their strings behind the array. Returns
 // the error of the call, or ERROR_SUCCESS.
@@ -100,7 +102,7 @@ DWORD Lay(const std::vector<Entry>& entries, LPBYTE buffer, DWORD cbBuf, LPDWORD
 // One enumeration call: the argument checks, an injected fault or the list,
 // the log entry, then the action that a test wanted after the call.
 template <class Record, class Entry>
-BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::* list, bool argumentsValid,
+BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::*list, bool argumentsValid,
                DWORD argumentError, LPBYTE buffer, DWORD cbBuf, LPDWORD pcbNeeded,
                LPDWORD pcReturned) {
   State& state = TheState();
@@ -124,8 +126,8 @@ BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::* list, bool argument
     if (error != ERROR_SUCCESS) {
       SetLastError(error);
     }
-    state.calls.push_back({call, buffer != nullptr, cbBuf, error == ERROR_SUCCESS ? TRUE : FALSE,
-                           GetLastError()});
+    state.calls.push_back(
+        {call, buffer != nullptr, cbBuf, error == ERROR_SUCCESS ? TRUE : FALSE, GetLastError()});
   }
   if (afterCall) {
     afterCall();
@@ -204,10 +206,9 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
   } else if (!win32::IsLocalMachine(Name)) {
     argumentError = ERROR_INVALID_NAME;
   }
-  return win32::Enumerate<PRINTER_INFO_2W>(win32::SpoolerCall::EnumPrintersW,
-                                           &win32::State::printers,
-                                           argumentError == ERROR_SUCCESS, argumentError,
-                                           pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
+  return win32::Enumerate<PRINTER_INFO_2W>(
+      win32::SpoolerCall::EnumPrintersW, &win32::State::printers, argumentError == ERROR_SUCCESS,
+      argumentError, pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
 }
 
 BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pcbNeeded,
@@ -219,6 +220,6 @@ BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pc
     argumentError = ERROR_INVALID_NAME;
   }
   return win32::Enumerate<PORT_INFO_2W>(win32::SpoolerCall::EnumPortsW, &win32::State::ports,
-                                        argumentError == ERROR_SUCCESS, argumentError, pPort,
-                                        cbBuf, pcbNeeded, pcReturned);
+                                        argumentError == ERROR_SUCCESS, argumentError, pPort, cbBuf,
+                                        pcbNeeded, pcReturned);
 }

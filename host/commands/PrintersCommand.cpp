@@ -11,8 +11,8 @@ namespace {
 int RunPrinters(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   PrepareMachine(commandLine, err);
   NativeWrapper::NativeHelper helper;
-  const NativeWrapper::TCPIPPrinterList printers =
-      System::gcnew<System::Collections::Generic::List<System::Handle<NativeWrapper::TCPIPPrinter>>>();
+  const NativeWrapper::TCPIPPrinterList printers = System::gcnew<
+      System::Collections::Generic::List<System::Handle<NativeWrapper::TCPIPPrinter>>>();
   const bool listed = helper.GetTCPIPPrinterList(printers);
   for (const auto& printer : *printers) {
     out << ToUtf8(printer->m_wsPortName) << '\t' << ToUtf8(printer->m_wsIpAddress) << '\n';
@@ -31,15 +31,23 @@ int RunAddress(const CommandLine& commandLine, std::ostream& out, std::ostream& 
 }  // namespace
 
 Command PrintersCommand() {
-  return {"printers", "printers [--machine FILE] [--debug]",
+  return {"printers",
+          "printers [--machine FILE] [--debug]",
           "list the printers on standard TCP/IP ports: port name, TAB, address",
-          {kMachineOption, kDebugOption}, 0, 0, RunPrinters};
+          {kMachineOption, kDebugOption},
+          0,
+          0,
+          RunPrinters};
 }
 
 Command AddressCommand() {
-  return {"address", "address PORT [--machine FILE] [--debug]",
+  return {"address",
+          "address PORT [--machine FILE] [--debug]",
           "print the address configured behind a port name",
-          {kMachineOption, kDebugOption}, 1, 1, RunAddress};
+          {kMachineOption, kDebugOption},
+          1,
+          1,
+          RunAddress};
 }
 
 }  // namespace host

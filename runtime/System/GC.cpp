@@ -9,6 +9,8 @@ void GC::SuppressFinalize(Object* object) {
   object->finalizeSuppressed_ = true;
 }
 
-bool GC::IsFinalizeSuppressed(const Object& object) noexcept { return object.finalizeSuppressed_; }
+bool GC::IsFinalizeSuppressed(const Object& object) noexcept {
+  return object.finalizeSuppressed_;
+}
 
 }  // namespace System

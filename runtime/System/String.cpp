@@ -15,7 +15,9 @@ String::String(const char16_t* text) {
   }
 }
 
-int String::Length() const { return static_cast<int>(View().size()); }
+int String::Length() const {
+  return static_cast<int>(View().size());
+}
 
 char16_t String::operator[](int index) const {
   const std::u16string_view text = View();

@@ -23,9 +23,9 @@ ProcessResult Nativewrapper(const std::vector<std::string>& arguments) {
 class MachineFile {
  public:
   explicit MachineFile(const std::string& json) {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("nativewrapper-host-" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter_++));
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("nativewrapper-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::create_directories(folder_);
     std::ofstream(Path()) << json;
   }
@@ -163,19 +163,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {"printers", "--machine", "/nonexistent/machine.json"},
                     "",
                     "/nonexistent/machine.json: cannot open"},
-        BadCallCase{"malformed_json", {"printers"}, "{\n  \"printers\": [\n    { ]\n}",
+        BadCallCase{"malformed_json",
+                    {"printers"},
+                    "{\n  \"printers\": [\n    { ]\n}",
                     "malformed JSON at line 3, column 7"},
-        BadCallCase{"wrong_section_type", {"printers"}, R"({"printers": {}})",
+        BadCallCase{"wrong_section_type",
+                    {"printers"},
+                    R"({"printers": {}})",
                     "printers: expected an array, found object"},
-        BadCallCase{"wrong_field_type", {"printers"}, R"({"printers": [{"port": 5}]})",
+        BadCallCase{"wrong_field_type",
+                    {"printers"},
+                    R"({"printers": [{"port": 5}]})",
                     "printers[0].port: expected a string or null, found number"},
-        BadCallCase{"unknown_section", {"printers"}, R"({"printer": []})",
-                    "printer: unknown section"},
-        BadCallCase{"unknown_key", {"address", "x"}, R"({"ports": [{"name": "x", "mon": "y"}]})",
+        BadCallCase{
+            "unknown_section", {"printers"}, R"({"printer": []})", "printer: unknown section"},
+        BadCallCase{"unknown_key",
+                    {"address", "x"},
+                    R"({"ports": [{"name": "x", "mon": "y"}]})",
                     "ports[0]: unknown key 'mon'"},
-        BadCallCase{"bad_hive", {"printers"}, R"({"registry": {"HKEY_NOWHERE\\A": {}}})",
+        BadCallCase{"bad_hive",
+                    {"printers"},
+                    R"({"registry": {"HKEY_NOWHERE\\A": {}}})",
                     "a key path begins with a hive"},
-        BadCallCase{"registry_value_type", {"printers"},
+        BadCallCase{"registry_value_type",
+                    {"printers"},
                     R"({"registry": {"HKLM\\A": {"HostName": 1}}})",
                     "registry.HKLM\\A.HostName: expected a string, found number"}),
     testing_support::CaseName());

@@ -155,8 +155,8 @@ TEST_F(GetTCPIPPrinterListTest, RecordsAreNeverNullNorEmpty) {
   AddPrinter(u"IP_A");
   const TCPIPPrinterList list = NewList();
   EXPECT_TRUE(NativeHelper().GetTCPIPPrinterList(list));
-  EXPECT_EQ(Contents(list), (std::vector<std::pair<std::u16string, std::u16string>>{
-                                {u"IP_A", u"IP_A"}}));
+  EXPECT_EQ(Contents(list),
+            (std::vector<std::pair<std::u16string, std::u16string>>{{u"IP_A", u"IP_A"}}));
 }
 
 }  // namespace

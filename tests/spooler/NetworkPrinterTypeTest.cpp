@@ -13,7 +13,9 @@ using testing_support::MachineTest;
 constexpr char16_t kNoMatch[] =
     u"\nSpoolerWrapper::IsNetworkPrinterType[All matches and guess failed]: cstrPortNameToCheck=";
 
-std::u16string NoMatchLine(const std::u16string& name) { return kNoMatch + name + u"\n"; }
+std::u16string NoMatchLine(const std::u16string& name) {
+  return kNoMatch + name + u"\n";
+}
 
 std::u16string BestGuessLine(const std::u16string& name, const std::u16string& upperMonitor) {
   return u"\nSpoolerWrapper::IsNetworkPrinterType[Best Guess - WSD Port]: cstrPortNameToCheck=" +
@@ -144,10 +146,9 @@ TEST_F(IsNetworkPrinterTypeTest, NullBufferWritesItsLineThenNoMatch) {
   EXPECT_EQ(outcome.monitor, kUntouched);
   EXPECT_EQ(outcome.isUSB, kUntouchedFlag);
   EXPECT_EQ(PortEnumerations(), 1u);  // no fetch without a buffer
-  EXPECT_EQ(debug_.Lines(),
-            (std::vector<std::u16string>{
-                u"\nSpoolerWrapper::IsNetworkPrinterType: lpPortInfo is null!!\n",
-                NoMatchLine(u"IP_10.0.0.5")}));
+  EXPECT_EQ(debug_.Lines(), (std::vector<std::u16string>{
+                                u"\nSpoolerWrapper::IsNetworkPrinterType: lpPortInfo is null!!\n",
+                                NoMatchLine(u"IP_10.0.0.5")}));
 }
 
 TEST_F(IsNetworkPrinterTypeTest, PortAddedBetweenTheCallsFailsTheFetch) {

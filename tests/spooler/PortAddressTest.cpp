@@ -87,14 +87,14 @@ TEST_P(FallsBackToThePortName, AndClosesWhatItOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FallsBackToThePortName,
-    ::testing::Values(
-        FallbackCase{"no_key", false, std::nullopt, 0},
-        FallbackCase{"no_value", true, std::nullopt, 1},
-        FallbackCase{"empty_value", true, Utf16Bytes(u"", true), 1},
-        FallbackCase{"no_data_at_all", true, std::vector<BYTE>(), 1},
-        FallbackCase{"nul_first", true, Utf16Bytes(std::u16string(1, u'\0') + u"x", true), 1},
-        FallbackCase{"130_characters_and_nul", true,
-                     Utf16Bytes(std::u16string(130, u'a'), true), 1}),
+    ::testing::Values(FallbackCase{"no_key", false, std::nullopt, 0},
+                      FallbackCase{"no_value", true, std::nullopt, 1},
+                      FallbackCase{"empty_value", true, Utf16Bytes(u"", true), 1},
+                      FallbackCase{"no_data_at_all", true, std::vector<BYTE>(), 1},
+                      FallbackCase{"nul_first", true,
+                                   Utf16Bytes(std::u16string(1, u'\0') + u"x", true), 1},
+                      FallbackCase{"130_characters_and_nul", true,
+                                   Utf16Bytes(std::u16string(130, u'a'), true), 1}),
     testing_support::CaseName());
 
 TEST_F(GetIpAddressFromPortNameTest, TextFillsTheBufferAtMost) {

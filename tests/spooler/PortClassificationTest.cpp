@@ -50,38 +50,55 @@ TEST_P(ClassifiesPort, AsTheListOrTheNameDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassifiesPort,
     ::testing::Values(
-        ClassificationCase{"usb", {{u"USB001", u"USB Print Monitor"}}, u"USB001", true,
-                           PORT_TYPE_LOCAL},
-        ClassificationCase{"dynamic", {{u"TS001", u"Dynamic Print Monitor"}}, u"TS001", true,
-                           PORT_TYPE_LOCAL},
-        ClassificationCase{"tcpip", {{u"IP_10.0.0.5", u"TCPMON.DLL"}}, u"IP_10.0.0.5", true,
+        ClassificationCase{
+            "usb", {{u"USB001", u"USB Print Monitor"}}, u"USB001", true, PORT_TYPE_LOCAL},
+        ClassificationCase{
+            "dynamic", {{u"TS001", u"Dynamic Print Monitor"}}, u"TS001", true, PORT_TYPE_LOCAL},
+        ClassificationCase{
+            "tcpip", {{u"IP_10.0.0.5", u"TCPMON.DLL"}}, u"IP_10.0.0.5", true, PORT_TYPE_TCPIP},
+        ClassificationCase{"wsd", {{u"WSD-1", u"WSD Port Monitor"}}, u"WSD-1", true, PORT_TYPE_WSD},
+        ClassificationCase{"monitor_with_tcpmon_and_wsd",
+                           {{u"P", u"WSD TCPMON.DLL"}},
+                           u"P",
+                           true,
                            PORT_TYPE_TCPIP},
-        ClassificationCase{"wsd", {{u"WSD-1", u"WSD Port Monitor"}}, u"WSD-1", true,
-                           PORT_TYPE_WSD},
-        ClassificationCase{"monitor_with_tcpmon_and_wsd", {{u"P", u"WSD TCPMON.DLL"}}, u"P", true,
-                           PORT_TYPE_TCPIP},
-        ClassificationCase{"longer_port_listed_first_decides",
-                           {{u"IP_10.0.0.12", u"USB Print Monitor"}, {u"IP_10.0.0.1", u"TCPMON.DLL"}},
-                           u"IP_10.0.0.1", true, PORT_TYPE_LOCAL},
+        ClassificationCase{
+            "longer_port_listed_first_decides",
+            {{u"IP_10.0.0.12", u"USB Print Monitor"}, {u"IP_10.0.0.1", u"TCPMON.DLL"}},
+            u"IP_10.0.0.1",
+            true,
+            PORT_TYPE_LOCAL},
         ClassificationCase{"undeciding_candidate_passed_over",
                            {{u"IP_10.0.0.5", u"Local Port"}, {u"IP_10.0.0.5", u"TCPMON.DLL"}},
-                           u"IP_10.0.0.5", true, PORT_TYPE_TCPIP},
-        ClassificationCase{"tcpmon_in_other_case_passes_no_test", {{u"IP_X", u"tcpmon.dll"}},
-                           u"IP_X", false, kUntouched},
-        ClassificationCase{"name_in_other_case_is_not_found", {{u"IP_X", u"TCPMON.DLL"}}, u"ip_x",
-                           false, kUntouched},
-        ClassificationCase{"null_fields_are_empty", {{std::nullopt, u"TCPMON.DLL"}, {u"IP_X",
-                           std::nullopt}}, u"IP_X", false, kUntouched},
+                           u"IP_10.0.0.5",
+                           true,
+                           PORT_TYPE_TCPIP},
+        ClassificationCase{"tcpmon_in_other_case_passes_no_test",
+                           {{u"IP_X", u"tcpmon.dll"}},
+                           u"IP_X",
+                           false,
+                           kUntouched},
+        ClassificationCase{"name_in_other_case_is_not_found",
+                           {{u"IP_X", u"TCPMON.DLL"}},
+                           u"ip_x",
+                           false,
+                           kUntouched},
+        ClassificationCase{"null_fields_are_empty",
+                           {{std::nullopt, u"TCPMON.DLL"}, {u"IP_X", std::nullopt}},
+                           u"IP_X",
+                           false,
+                           kUntouched},
         ClassificationCase{"wsd_prefix_by_name", {}, u"WSD-abc", true, PORT_TYPE_WSD},
         ClassificationCase{"wsd_prefix_lower_case", {}, u"wsd-abc", false, kUntouched},
         ClassificationCase{"address_then_suffix", {}, u"10.0.0.5_1", true, PORT_TYPE_TCPIP},
-        ClassificationCase{"address_behind_underscores", {}, u"__10.0.0.5", true,
-                           PORT_TYPE_TCPIP},
-        ClassificationCase{"first_token_is_not_an_address", {}, u"IP_10.0.0.5", false,
-                           kUntouched},
+        ClassificationCase{"address_behind_underscores", {}, u"__10.0.0.5", true, PORT_TYPE_TCPIP},
+        ClassificationCase{"first_token_is_not_an_address", {}, u"IP_10.0.0.5", false, kUntouched},
         ClassificationCase{"only_underscores", {}, u"___", false, kUntouched},
         ClassificationCase{"name_decides_when_list_does_not",
-                           {{u"10.0.0.5", u"Local Port"}}, u"10.0.0.5", true, PORT_TYPE_TCPIP}),
+                           {{u"10.0.0.5", u"Local Port"}},
+                           u"10.0.0.5",
+                           true,
+                           PORT_TYPE_TCPIP}),
     testing_support::CaseName());
 
 TEST_F(GetPortTypeTest, EmptyNameAsksNothing) {
@@ -162,10 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{u"10.20.30.", false}, AddressCase{u"1.2.3", false},
                       AddressCase{u"1.2.3.4 ", false}, AddressCase{u"1.2.-3.4", false},
                       AddressCase{u"1.2.a.4", false}, AddressCase{u"1.2.3.4444444", false},
-                      AddressCase{u"111.222.233.2444", false},
-                      AddressCase{u"1.2.3.\u0664", false}, AddressCase{u"", false}));
+                      AddressCase{u"111.222.233.2444", false}, AddressCase{u"1.2.3.\u0664", false},
+                      AddressCase{u"", false}));
 
-TEST(IsIPAddress, NullIsNoAddress) { EXPECT_FALSE(SpoolerHelper().IsIPAddress(nullptr)); }
+TEST(IsIPAddress, NullIsNoAddress) {
+  EXPECT_FALSE(SpoolerHelper().IsIPAddress(nullptr));
+}
 
 TEST(IsNumber, AsciiDigitsOnly) {
   SpoolerHelper helper;

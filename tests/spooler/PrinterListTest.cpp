@@ -58,8 +58,8 @@ TEST_F(LoadSpoolerListTest, ConfirmedPortGivesItsHostName) {
 }
 
 TEST_F(LoadSpoolerListTest, FiltersByPortNameAndDriverNameCaseSensitively) {
-  const std::u16string ports[] = {u"FILE:", u"file:", u"LPT1:", u"LPTX", u"COM3:", u"COMPANY",
-                                  u"IP_FAX", u"IP_FAX2", u"Com1"};
+  const std::u16string ports[] = {u"FILE:",   u"file:",  u"LPT1:",   u"LPTX", u"COM3:",
+                                  u"COMPANY", u"IP_FAX", u"IP_FAX2", u"Com1"};
   for (const auto& port : ports) {
     AddPort(port, u"TCPMON.DLL");
   }

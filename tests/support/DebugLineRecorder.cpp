@@ -8,7 +8,9 @@ DebugLineRecorder::DebugLineRecorder()
         lines_.emplace_back(line);
       })) {}
 
-DebugLineRecorder::~DebugLineRecorder() { win32::RemoveDebugOutputSink(sink_); }
+DebugLineRecorder::~DebugLineRecorder() {
+  win32::RemoveDebugOutputSink(sink_);
+}
 
 std::vector<std::u16string> DebugLineRecorder::Lines() const {
   std::lock_guard lock(mutex_);

@@ -10,9 +10,13 @@ std::atomic<std::size_t> calls{0};
 
 namespace testing_support {
 
-void FailNextNothrowArrayNews(std::size_t count) { failuresLeft = count; }
+void FailNextNothrowArrayNews(std::size_t count) {
+  failuresLeft = count;
+}
 
-std::size_t NothrowArrayNewCount() { return calls; }
+std::size_t NothrowArrayNewCount() {
+  return calls;
+}
 
 }  // namespace testing_support
 

@@ -19,8 +19,7 @@ class MachineTest : public ::testing::Test {
   MachineTest() { win32::ResetMachine(); }
   ~MachineTest() override { win32::ResetMachine(); }
 
-  static void AddPort(std::optional<std::u16string> name,
-                      std::optional<std::u16string> monitor) {
+  static void AddPort(std::optional<std::u16string> name, std::optional<std::u16string> monitor) {
     win32::Spooler().AddPort({std::move(name), std::move(monitor), std::nullopt});
   }
   static void AddPrinter(std::optional<std::u16string> port,

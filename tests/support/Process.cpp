@@ -83,8 +83,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   if (input.empty()) {
     in.CloseWrite();
   }
-  std::array<pollfd, 3> fds{{{out.Read(), POLLIN, 0}, {err.Read(), POLLIN, 0},
-                             {in.Write(), POLLOUT, 0}}};
+  std::array<pollfd, 3> fds{
+      {{out.Read(), POLLIN, 0}, {err.Read(), POLLIN, 0}, {in.Write(), POLLOUT, 0}}};
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
     fds[2].fd = in.Write();
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
