@@ -1,5 +1,5 @@
-#include "host/Command.h"
 #include "host/commands/Commands.h"
+#include "host/Command.h"
 
 namespace host {
 
