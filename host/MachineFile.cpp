@@ -15,6 +15,7 @@ constexpr MachineSection kSections[] = {
     {"printers", LoadPrintersSection},
     {"ports", LoadPortsSection},
     {"registry", LoadRegistrySection},
+    {"windows", LoadWindowsSection},
 };
 
 // Line and column, both from 1, of a byte offset in the text.

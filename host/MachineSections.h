@@ -33,5 +33,6 @@ struct MachineSection {
 void LoadPrintersSection(const MachineReader& reader, const nlohmann::json& value);
 void LoadPortsSection(const MachineReader& reader, const nlohmann::json& value);
 void LoadRegistrySection(const MachineReader& reader, const nlohmann::json& value);
+void LoadWindowsSection(const MachineReader& reader, const nlohmann::json& value);
 
 }  // namespace host

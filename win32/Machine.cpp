@@ -5,6 +5,8 @@ namespace win32 {
 void ResetMachine() {
   Spooler().Reset();
   Registry().Reset();
+  Com().Reset();
+  Imm().Reset();
   ResetDebugOutput();
 }
 

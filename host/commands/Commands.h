@@ -6,5 +6,7 @@ namespace host {
 
 Command PrintersCommand();
 Command AddressCommand();
+Command ProbesCommand();
+Command ImeCommand();
 
 }  // namespace host
