@@ -5,6 +5,7 @@ namespace win32 {
 void ResetMachine() {
   Spooler().Reset();
   Registry().Reset();
+  Loader().Reset();
   ResetDebugOutput();
 }
 

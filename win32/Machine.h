@@ -3,13 +3,14 @@
 // The whole stand-in machine at once, for tests and the host program.
 
 #include "win32/DebugOutput.h"
+#include "win32/LoaderState.h"
 #include "win32/RegistryState.h"
 #include "win32/SpoolerState.h"
 
 namespace win32 {
 
 // Empties the spooler and the registry and forgets every fault, count and
-// record. Debug-output sinks stay installed.
+// record. Loaded libraries stay loaded. Debug-output sinks stay installed.
 void ResetMachine();
 
 }  // namespace win32
