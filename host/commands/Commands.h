@@ -6,5 +6,7 @@ namespace host {
 
 Command PrintersCommand();
 Command AddressCommand();
+Command LocalizeCommand();
+Command UpdateTrsCommand();
 
 }  // namespace host
