@@ -7,6 +7,8 @@ std::span<const Command> Commands() {
   static const std::vector<Command> commands = {
       PrintersCommand(),
       AddressCommand(),
+      LocalizeCommand(),
+      UpdateTrsCommand(),
       ProbesCommand(),
       ImeCommand(),
   };

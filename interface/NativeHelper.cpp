@@ -1,13 +1,16 @@
 #include "interface/NativeHelper.h"
 
 #include "interface/MarshalString.h"
+#include "localization/StatusMessageLocalizer.h"
 #include "spooler/SpoolerHelper.h"
 
 namespace NativeWrapper {
 
 NativeHelper::NativeHelper() {}
 
-void NativeHelper::Destructor() {}
+void NativeHelper::Destructor() {
+  StatusMessageLocalizer::Destroy();
+}
 
 System::String NativeHelper::GetIpAddressForPortName(System::String portName) {
   const std::u16string wsPortName = marshalString(portName);

@@ -9,14 +9,24 @@ using HMODULE = HINSTANCE__*;
 using FARPROC = std::intptr_t (*)();
 
 // Loads a shared object and returns its handle, or null with the last error
-// set. A name with a folder is loaded as it stands. A plain file name is
-// searched as for an application: the folder of the running executable
-// first, then the system's library folders; the current directory never.
-// Each successful load takes one reference, which FreeLibrary gives back.
+// set. An absolute path is loaded as it stands. Any other name, a plain file
+// name or a relative path, is searched as for an application: below the
+// folder of the running executable first, then below the system's library
+// folders; the current directory is never searched. Loading a file that is
+// already loaded returns the same handle. Each successful load takes one
+// reference, which FreeLibrary gives back.
+// Errors: ERROR_INVALID_PARAMETER for a null or empty name, ERROR_INVALID_NAME
+// for a name that is not valid UTF-16 (a lone surrogate), ERROR_MOD_NOT_FOUND
+// when no file is found or the file found cannot be loaded.
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
 
-// The address of an export by its plain name, or null with ERROR_PROC_NOT_FOUND.
+// The address of one of the module's own exports, by its plain name; an
+// export of a library that the module depends on is not one of them. Null
+// with ERROR_INVALID_HANDLE for a handle that LoadLibraryW did not give out or
+// that has no reference left, ERROR_INVALID_PARAMETER for a null name,
+// ERROR_PROC_NOT_FOUND when the module has no such export.
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 
 // Gives back one reference; the object is unloaded when none is left.
+// FALSE with ERROR_INVALID_HANDLE for a handle without a reference.
 BOOL FreeLibrary(HMODULE hLibModule);

@@ -7,6 +7,7 @@ void ResetMachine() {
   Registry().Reset();
   Com().Reset();
   Imm().Reset();
+  Loader().Reset();
   ResetDebugOutput();
 }
 

@@ -8,5 +8,7 @@ Command PrintersCommand();
 Command AddressCommand();
 Command ProbesCommand();
 Command ImeCommand();
+Command LocalizeCommand();
+Command UpdateTrsCommand();
 
 }  // namespace host

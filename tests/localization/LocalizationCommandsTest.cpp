@@ -1,0 +1,84 @@
+// The host program's localisation commands, run as a real process: the
+// program loads the sample dictionary library that the build puts beside it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+struct CommandRun {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string out;
+};
+
+std::string Describe(const std::vector<std::string>& arguments) {
+  std::string text = "nativewrapper";
+  for (const std::string& argument : arguments) {
+    text += " '" + argument + "'";
+  }
+  return text;
+}
+
+void Check(const CommandRun& run) {
+  const testing_support::ProcessResult result =
+      testing_support::RunProcess(NATIVEWRAPPER_PROGRAM, run.arguments);
+  EXPECT_EQ(result.exitCode, run.exitCode) << Describe(run.arguments) << "\n" << result.err;
+  EXPECT_EQ(result.out, run.out) << Describe(run.arguments);
+}
+
+TEST(LocalizeCommand, PrintsEachTextTranslatedOrInEnglish) {
+  const std::string languages = SAMPLE_LANGUAGES;
+  const CommandRun runs[] = {
+      {{"localize", "--folder", languages, "--lang", "de", "Paper jam", "Ready"},
+       0,
+       "Papierstau\nBereit\n"},
+      {{"localize", "--folder", languages, "--lang", "ja", "Paper jam", "Not a status message"},
+       0,
+       "紙詰まり\nNot a status message\n"},
+      {{"localize", "Ready", "--lang=fr", "--folder=" + languages}, 0, "Prêt\n"},
+      {{"localize", "--folder", languages, "--lang", "de", "--", "--help"}, 0, "--help\n"},
+      // The initialisation fails: the English texts all the same, and exit 1.
+      {{"localize", "--folder", languages, "--lang", "xx", "Ready", "Paper jam"},
+       1,
+       "Ready\nPaper jam\n"},
+      {{"localize", "--folder", languages + "/missing", "--lang", "de", "Ready"}, 1, "Ready\n"},
+      {{"localize", "--folder", languages, "--lang", "../languages/de", "Ready"}, 1, "Ready\n"},
+  };
+  for (const CommandRun& run : runs) {
+    Check(run);
+  }
+}
+
+TEST(LocalizeCommand, RefusesAnIncompleteCall) {
+  const std::string languages = SAMPLE_LANGUAGES;
+  const CommandRun runs[] = {
+      {{"localize", "--lang", "de", "Ready"}, 2, ""},
+      {{"localize", "--folder", languages, "Ready"}, 2, ""},
+      {{"localize", "--folder", languages, "--lang", "de"}, 2, ""},
+      {{"localize", "--folder"}, 2, ""},
+  };
+  for (const CommandRun& run : runs) {
+    Check(run);
+  }
+}
+
+TEST(UpdateTrsCommand, PrintsTheLibrarysAnswer) {
+  const CommandRun runs[] = {
+      {{"update-trs", "de"}, 0, "true\n"},
+      {{"update-trs", "pt-BR"}, 0, "true\n"},
+      {{"update-trs", "../de"}, 1, "false\n"},
+      {{"update-trs", ""}, 1, "false\n"},
+      {{"update-trs"}, 2, ""},
+      {{"update-trs", "de", "fr"}, 2, ""},
+  };
+  for (const CommandRun& run : runs) {
+    Check(run);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+struct ProcessResult {
+  int exitCode;  // 128 + the signal's number when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  std::filesystem::path workingFolder;  // empty: this process's
+  // Changes to this process's environment: a value sets the variable, nothing
+  // removes it.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+};
+
+// Runs the program with the arguments, waits for it and collects what it
+// wrote. Throws std::runtime_error when it cannot be started.
+ProcessResult RunProcess(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const ProcessOptions& options = {});
+
+}  // namespace testing_support

@@ -1,0 +1,177 @@
+#include "win32/LibrarySearch.h"
+
+#include <glob.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dynamic linker's configuration, read as ldconfig reads it: one or more
+// folders a line, '#' to the end of a line is a comment, "include PATTERN"
+// reads the files that match (relative to the including file's folder).
+constexpr char kLinkerConfig[] = "/etc/ld.so.conf";
+constexpr int kMaxIncludeDepth = 8;  // include cycles end here
+
+class GlobMatches {
+ public:
+  explicit GlobMatches(const std::string& pattern) {
+    matched_ = glob(pattern.c_str(), 0, nullptr, &matches_) == 0;
+  }
+  ~GlobMatches() { globfree(&matches_); }
+  GlobMatches(const GlobMatches&) = delete;
+  GlobMatches& operator=(const GlobMatches&) = delete;
+
+  std::vector<fs::path> Paths() const {
+    std::vector<fs::path> paths;
+    if (matched_) {
+      paths.assign(matches_.gl_pathv, matches_.gl_pathv + matches_.gl_pathc);
+    }
+    return paths;  // glob sorts them
+  }
+
+ private:
+  glob_t matches_{};
+  bool matched_ = false;
+};
+
+void AddFolder(std::vector<fs::path>& folders, const fs::path& folder) {
+  if (folder.is_absolute() && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+    folders.push_back(folder);
+  }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+void ReadLinkerConfig(const fs::path& file, int depth, std::vector<fs::path>& folders) {
+  if (depth > kMaxIncludeDepth) {
+    return;
+  }
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string_view content = Trimmed(std::string_view(line).substr(0, line.find('#')));
+    constexpr std::string_view kInclude = "include";
+    if (content.starts_with(kInclude) && content.size() > kInclude.size() &&
+        (content[kInclude.size()] == ' ' || content[kInclude.size()] == '\t')) {
+      fs::path pattern(Trimmed(content.substr(kInclude.size())));
+      if (pattern.is_relative()) {
+        pattern = file.parent_path() / pattern;
+      }
+      for (const fs::path& included : GlobMatches(pattern.string()).Paths()) {
+        ReadLinkerConfig(included, depth + 1, folders);
+      }
+      continue;
+    }
+    if (content.starts_with("hwcap")) {
+      continue;
+    }
+    std::size_t start = 0;
+    while ((start = content.find_first_not_of(" \t:,", start)) != std::string_view::npos) {
+      const std::size_t end = std::min(content.find_first_of(" \t:,", start), content.size());
+      AddFolder(folders, fs::path(content.substr(start, end - start)));
+      start = end;
+    }
+  }
+}
+
+std::vector<fs::path> SystemLibraryFolders() {
+  std::vector<fs::path> folders;
+  ReadLinkerConfig(kLinkerConfig, 0, folders);
+  const std::string architecture = NATIVEWRAPPER_LIBRARY_ARCHITECTURE;
+  if (!architecture.empty()) {
+    AddFolder(folders, fs::path("/lib") / architecture);
+    AddFolder(folders, fs::path("/usr/lib") / architecture);
+  }
+  AddFolder(folders, "/lib");
+  AddFolder(folders, "/usr/lib");
+  return folders;
+}
+
+fs::path ExecutableFolder() {
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : executable.parent_path();
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+std::optional<std::string> LibraryNameToUtf8(std::u16string_view name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t unit = name[i];
+    if (IsHighSurrogate(unit) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                          (static_cast<char32_t>(name[i + 1]) - 0xDC00));
+      ++i;
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      return std::nullopt;
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
+std::vector<fs::path> LibrarySearchFolders() {
+  // The configuration is read once: the folders do not move while the program runs.
+  static const std::vector<fs::path> systemFolders = SystemLibraryFolders();
+  std::vector<fs::path> folders;
+  AddFolder(folders, ExecutableFolder());
+  for (const fs::path& folder : systemFolders) {
+    AddFolder(folders, folder);
+  }
+  return folders;
+}
+
+std::optional<fs::path> FindLibrary(std::string_view utf8Name) {
+  const fs::path name(utf8Name);
+  if (name.is_absolute()) {
+    return name;
+  }
+  for (const fs::path& folder : LibrarySearchFolders()) {
+    const fs::path candidate = folder / name;
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error)) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace win32
