@@ -1,8 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,23 +8,9 @@
 #include <vector>
 
 #include "tests/probes/ProbeFixture.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
-
-struct ProgramRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class ProbeCommandsTest : public ::testing::Test {
  protected:
@@ -38,31 +21,8 @@ class ProbeCommandsTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // Runs the real program with the words, its output and errors into files.
-  ProgramRun Nativewrapper(const std::vector<std::string>& words) {
-    const std::string outFile = folder_ / "out";
-    const std::string errFile = folder_ / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<std::string> args{NATIVEWRAPPER_PROGRAM};
-    args.insert(args.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, NATIVEWRAPPER_PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile), ReadFile(errFile)};
+  static testing_support::ProcessResult Nativewrapper(const std::vector<std::string>& words) {
+    return testing_support::RunProcess(NATIVEWRAPPER_PROGRAM, words);
   }
 
   std::string Machine(const std::string& json) {
@@ -117,7 +77,8 @@ TEST_F(ProbeCommandsTest, ProbesPrintEachMethodsAnswerInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kel) + " / " + c.vqocr);
-    const ProgramRun run = Nativewrapper({"probes", "--machine", MachineWith(c.kel, c.vqocr)});
+    const testing_support::ProcessResult run =
+        Nativewrapper({"probes", "--machine", MachineWith(c.kel, c.vqocr)});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, c.expected);
     EXPECT_EQ(run.err, "");
@@ -125,7 +86,7 @@ TEST_F(ProbeCommandsTest, ProbesPrintEachMethodsAnswerInOrder) {
 }
 
 TEST_F(ProbeCommandsTest, ProbesOnTheSampleMachineFindNothing) {
-  const ProgramRun run = Nativewrapper({"probes"});
+  const testing_support::ProcessResult run = Nativewrapper({"probes"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, ProbeLines(false, false, false, false, false));
 }
@@ -134,7 +95,7 @@ TEST_F(ProbeCommandsTest, ProbesOfARegisteredPathThatIsMissing) {
   const std::string machine = Machine(R"({ "registry": {
     "HKEY_CLASSES_ROOT\\CLSID\\{022606B2-F8F4-4E30-AE01-108A31965FA3}\\InprocServer32": { "": "/opt/ocr/libkel.so" }
   } })");
-  const ProgramRun run = Nativewrapper({"probes", "--machine", machine});
+  const testing_support::ProcessResult run = Nativewrapper({"probes", "--machine", machine});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, ProbeLines(false, false, false, false, false));
 }
@@ -159,7 +120,8 @@ TEST_F(ProbeCommandsTest, ImeAnswersForTheWindowsOfTheMachine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.handle);
-    const ProgramRun run = Nativewrapper({"ime", c.handle, "--machine", machine});
+    const testing_support::ProcessResult run =
+        Nativewrapper({"ime", c.handle, "--machine", machine});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, c.expected);
     EXPECT_EQ(run.err, "");
@@ -199,7 +161,7 @@ TEST_F(ProbeCommandsTest, UsageMistakesExitWith2) {
     if (words[0] == "ime" && words.size() > 1 && words[1] != "-5") {
       words.insert(words.end(), {"--machine", machine});
     }
-    const ProgramRun run = Nativewrapper(words);
+    const testing_support::ProcessResult run = Nativewrapper(words);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string(c.message) + "Try 'nativewrapper --help'.\n");

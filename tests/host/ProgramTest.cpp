@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "tests/support/CaseName.h"
-#include "tests/support/Process.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -100,6 +101,9 @@ void Collect(Pipe& out, Pipe& err, ProcessResult& result) {
 
 ProcessResult RunProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments, const ProcessOptions& options) {
+  // A program that stops reading its input must not end the test with SIGPIPE.
+  static const bool sigpipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)sigpipeIgnored;
   // Everything the child needs is made before the fork.
   std::vector<std::string> words = {program.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -107,6 +111,7 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   const std::vector<char*> argv = Pointers(words);
   const std::vector<char*> envp = Pointers(variables);
   const std::string folder = options.workingFolder.string();
+  Pipe in;
   Pipe out;
   Pipe err;
 
@@ -115,15 +120,30 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   }
   if (child == 0) {
-    if (dup2(out.Write(), STDOUT_FILENO) < 0 || dup2(err.Write(), STDERR_FILENO) < 0 ||
-        (!folder.empty() && chdir(folder.c_str()) != 0)) {
+    if (dup2(in.Read(), STDIN_FILENO) < 0 || dup2(out.Write(), STDOUT_FILENO) < 0 ||
+        dup2(err.Write(), STDERR_FILENO) < 0 || (!folder.empty() && chdir(folder.c_str()) != 0)) {
       _exit(127);
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  in.CloseRead();
   out.CloseWrite();
   err.CloseWrite();
+  // Small inputs fit the pipe; a program that stops reading early only loses the rest.
+  std::size_t written = 0;
+  while (written < options.input.size()) {
+    const ssize_t count =
+        write(in.Write(), options.input.data() + written, options.input.size() - written);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      break;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  in.CloseWrite();
   ProcessResult result{-1, {}, {}};
   Collect(out, err, result);
   int status = 0;

@@ -19,6 +19,8 @@ struct ProcessOptions {
   // Changes to this process's environment: a value sets the variable, nothing
   // removes it.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  // What the program reads on its standard input; it sees the end after it.
+  std::string input;
 };
 
 // Runs the program with the arguments, waits for it and collects what it
