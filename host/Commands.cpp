@@ -1,5 +1,5 @@
-#include "host/Command.h"
 #include "host/commands/Commands.h"
+#include "host/Command.h"
 
 namespace host {
 
@@ -7,6 +7,7 @@ std::span<const Command> Commands() {
   static const std::vector<Command> commands = {
       PrintersCommand(),
       AddressCommand(),
+      EmailCommand(),
   };
   return commands;
 }

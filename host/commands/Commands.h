@@ -6,5 +6,6 @@ namespace host {
 
 Command PrintersCommand();
 Command AddressCommand();
+Command EmailCommand();
 
 }  // namespace host
