@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "System/Exception.h"
 #include "interface/NativeHelper.h"
@@ -313,6 +314,27 @@ TEST_F(SendEmail, TwoCallsWithTheSameRecordCheckAndSendAgain) {
   const auto messages = server_.Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0]["message_id"], messages[1]["message_id"]);
+}
+
+TEST_F(SendEmail, CallsOnSeveralThreadsAtOnceEachSendTheirOwn) {
+  constexpr int kThreads = 6;
+  bool sent[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    const auto config = Config(i % 2 == 0 ? "tls" : "starttls", i % 2 == 0 ? u"SSL" : u"TLS");
+    config->m_strSubject = u"Printer " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    threads.emplace_back([config, &sent, i] { sent[i] = NativeHelper().SendEmail(config); });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  std::vector<std::string> subjects;
+  for (const nlohmann::json& message : server_.Messages()) {
+    subjects.push_back(message["subject"]);
+  }
+  EXPECT_THAT(sent, testing::Each(true));
+  EXPECT_THAT(subjects, testing::UnorderedElementsAre("Printer A", "Printer B", "Printer C",
+                                                      "Printer D", "Printer E", "Printer F"));
 }
 
 }  // namespace

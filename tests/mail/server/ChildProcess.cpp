@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -113,18 +114,20 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 }
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
+  Pipe in;
   Pipe out;
   FileActions files;
-  posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&files.actions, in.read, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&files.actions, out.write, STDOUT_FILENO);
   pid_ = Spawn(argv, files);
-  out_ = out.read;
-  out.read = -1;
+  std::swap(in_, in.write);
+  std::swap(out_, out.read);
 }
 
 BackgroundProcess::~BackgroundProcess() {
   kill(pid_, SIGKILL);
   WaitForExit(pid_);
+  close(in_);
   close(out_);
 }
 

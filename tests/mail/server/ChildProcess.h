@@ -21,6 +21,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 
 // A program that runs beside the test, its standard output on a pipe and its
 // standard error on the test's; ended with SIGKILL and reaped on destruction.
+// Its standard input is a pipe that only closes when this process ends, so
+// the program can tell when the test is gone without saying goodbye.
 class BackgroundProcess {
  public:
   explicit BackgroundProcess(const std::vector<std::string>& argv);
@@ -34,6 +36,7 @@ class BackgroundProcess {
 
  private:
   pid_t pid_ = -1;
+  int in_ = -1;
   int out_ = -1;
   std::string pending_;
 };

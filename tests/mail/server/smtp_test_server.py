@@ -8,6 +8,9 @@ offered; a certificate for another host; a server that never greets; one that
 greets with a refusal). Once every port is bound it prints one JSON line,
 {"ca": CA_FILE, "ports": {NAME: PORT, ...}}, and serves until it is killed.
 
+It also ends when its standard input does, so that a test that dies leaves
+no server behind.
+
 Every connection, command and message is appended to the events file as one
 JSON line, written and flushed before the server answers, so a client that
 has its reply finds the event in the file.
@@ -28,6 +31,7 @@ import os
 import ssl
 import subprocess
 import sys
+import threading
 
 from aiosmtpd.smtp import SMTP, AuthResult, MISSING
 
@@ -224,7 +228,13 @@ async def serve_silent(log, name, greeting):
     return await asyncio.start_server(hold, "127.0.0.1", 0)
 
 
+def exit_when_stdin_ends():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
 async def main():
+    threading.Thread(target=exit_when_stdin_ends, daemon=True).start()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dir", required=True, help="where the certificates go")
     parser.add_argument("--events", required=True, help="the JSON lines file of events")
