@@ -14,8 +14,8 @@ class CkEmail {
   CkEmail& operator=(const CkEmail&) = delete;
 
   void put_Utf8(bool utf8) { utf8_ = utf8; }
-  // The charset that the message declares. Only UTF-8 is written, so any
-  // name other than "utf-8" (in any letter case) leaves it UTF-8.
+  // The charset of the message's text. The client writes UTF-8 only, and the
+  // message always declares it, so the name given changes nothing.
   void put_Charset(const char* charset);
   // The sender's display name in the From header.
   void put_FromName(const char* name);

@@ -52,7 +52,7 @@ bool CkMailMan::SendEmail(const CkEmail& email) {
   }
   const std::string message =
       smtpclient::RenderMessage(content, smtpclient::NewMessageStamp(content.fromAddress));
-  const smtpclient::OutgoingMail mail{content.fromAddress, &recipients, message};
+  const smtpclient::OutgoingMail mail{content.fromAddress, recipients, message};
   const smtpclient::Login login{username_, password_};
   const bool logIn = !username_.empty() && !password_.empty();
   return smtpclient::RunSession({host_, endpoint, std::chrono::seconds(connectTimeoutSeconds_),

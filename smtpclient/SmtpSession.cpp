@@ -78,6 +78,27 @@ std::size_t DiscardData(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
 }
 
+// The recipients as libcurl takes them; null when the list cannot be made.
+CurlList RecipientList(std::span<const std::string> recipients) {
+  CurlList list;
+  for (const std::string& recipient : recipients) {
+    curl_slist* const longer = curl_slist_append(list.get(), recipient.c_str());
+    if (longer == nullptr) {
+      return nullptr;
+    }
+    static_cast<void>(list.release());
+    list.reset(longer);
+  }
+  return list;
+}
+
+// Checked again here, where they become commands.
+bool IsEnvelope(const OutgoingMail& mail) {
+  return IsMailAddress(mail.sender) && !mail.recipients.empty() &&
+         std::all_of(mail.recipients.begin(), mail.recipients.end(),
+                     [](const std::string& recipient) { return IsMailAddress(recipient); });
+}
+
 std::string ServerUrl(std::string_view host, const Endpoint& endpoint) {
   std::string url = endpoint.implicitTls ? "smtps://" : "smtp://";
   if (host.find(':') != std::string_view::npos && host.front() != '[') {
@@ -92,7 +113,7 @@ std::string ServerUrl(std::string_view host, const Endpoint& endpoint) {
 
 bool RunSession(const SessionPlan& plan) {
   if (!IsServerHost(plan.host) || plan.endpoint.port < 1 || plan.endpoint.port > 65535 ||
-      !CurlReady()) {
+      (plan.mail != nullptr && !IsEnvelope(*plan.mail)) || !CurlReady()) {
     return false;
   }
   const CurlEasy handle(curl_easy_init());
@@ -150,13 +171,9 @@ bool RunSession(const SessionPlan& plan) {
   CurlList recipients;
   std::string sender;
   if (plan.mail != nullptr) {
-    for (const std::string& recipient : *plan.mail->recipients) {
-      curl_slist* const longer = curl_slist_append(recipients.get(), recipient.c_str());
-      if (longer == nullptr) {
-        return false;
-      }
-      static_cast<void>(recipients.release());
-      recipients.reset(longer);
+    recipients = RecipientList(plan.mail->recipients);
+    if (!recipients) {
+      return false;
     }
     sender = plan.mail->sender;
     dialogue.upload = plan.mail->message;

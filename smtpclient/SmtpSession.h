@@ -1,9 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "smtpclient/PortRule.h"
 
@@ -15,9 +15,9 @@ struct Login {
 };
 
 struct OutgoingMail {
-  std::string_view sender;                     // a checked mail address
-  const std::vector<std::string>* recipients;  // checked mail addresses, at least one
-  std::string_view message;                    // the rendered message
+  std::string_view sender;                  // a mail address
+  std::span<const std::string> recipients;  // mail addresses, at least one
+  std::string_view message;                 // the rendered message
 };
 
 // What one connection to the server does.

@@ -134,8 +134,7 @@ int RunEmail(const CommandLine& commandLine, std::ostream& out, std::ostream& er
 Command EmailCommand() {
   return {"email",
           "email --config FILE [--password-stdin]",
-          "send the notification e-mail that FILE sets up (JSON, EmailConfig's field names); "
-          "prints sent or not sent",
+          "send the notification e-mail set up in FILE (JSON); print sent or not sent",
           {kConfigOption, kPasswordStdinOption},
           0,
           0,
