@@ -371,6 +371,15 @@ TEST_F(MailManServer, EveryOperationGivesUpOnAServerThatNeverGreets) {
   smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
 }
 
+TEST_F(MailManServer, ATlsHandshakeThatIsNeverAnsweredEndsAtTheConnectTimeout) {
+  CkMailMan mailman;
+  Configure(mailman, "silent", Security::Implicit);
+  mailman.put_ConnectTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(mailman.VerifySmtpConnection());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST_F(MailManServer, ThePasswordReachesNoOutput) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
