@@ -9,6 +9,7 @@ std::span<const Command> Commands() {
       AddressCommand(),
       LocalizeCommand(),
       UpdateTrsCommand(),
+      EmailCommand(),
       ProbesCommand(),
       ImeCommand(),
   };

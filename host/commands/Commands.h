@@ -6,9 +6,10 @@ namespace host {
 
 Command PrintersCommand();
 Command AddressCommand();
-Command ProbesCommand();
-Command ImeCommand();
 Command LocalizeCommand();
 Command UpdateTrsCommand();
+Command EmailCommand();
+Command ProbesCommand();
+Command ImeCommand();
 
 }  // namespace host

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "smtpclient/PortRule.h"
+
+namespace smtpclient {
+
+struct Login {
+  std::string_view username;
+  std::string_view password;
+};
+
+struct OutgoingMail {
+  std::string_view sender;                  // a mail address
+  std::span<const std::string> recipients;  // mail addresses, at least one
+  std::string_view message;                 // the rendered message
+};
+
+// What one connection to the server does.
+struct SessionPlan {
+  std::string_view host;
+  Endpoint endpoint;  // with the port rule applied; startTls makes STARTTLS required
+  std::chrono::seconds connectTimeout;
+  const Login* login = nullptr;        // authenticate, and fail unless the server accepts it
+  const OutgoingMail* mail = nullptr;  // send it; without one, the session only says NOOP
+};
+
+// Opens a new connection, reads the greeting, says EHLO, upgrades with
+// STARTTLS when asked (never going on in the clear without it), logs in when
+// asked, sends the mail or a NOOP, and closes with QUIT. True only when every
+// step succeeded: TLS with a verified certificate for the host, a 220
+// greeting, a login that the server answered with 235, every recipient and
+// the message accepted. The server's certificate is checked against the
+// system's trust store, or against the bundle that SSL_CERT_FILE names. Each
+// reply is awaited for ReplyTimeout() at most. Nothing is written anywhere.
+bool RunSession(const SessionPlan& plan);
+
+}  // namespace smtpclient

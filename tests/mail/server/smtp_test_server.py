@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+"""A real SMTP server on 127.0.0.1 for the mail tests.
+
+Makes a throwaway certificate authority and two server certificates with the
+openssl command, then listens on one ephemeral port per kind of server that
+the tests need (plain, STARTTLS, implicit TLS; AUTH accepted, refused or not
+offered; a certificate for another host; a server that never greets; one that
+greets with a refusal). Once every port is bound it prints one JSON line,
+{"ca": CA_FILE, "ports": {NAME: PORT, ...}}, and serves until it is killed.
+
+It also ends when its standard input does, so that a test that dies leaves
+no server behind.
+
+Every connection, command and message is appended to the events file as one
+JSON line, written and flushed before the server answers, so a client that
+has its reply finds the event in the file.
+
+Run it with Debian's /usr/bin/python3, which has python3-aiosmtpd.
+"""
+
+import argparse
+import asyncio
+import email
+import email.header
+import email.policy
+import email.utils
+import itertools
+import json
+import logging
+import os
+import ssl
+import subprocess
+import sys
+import threading
+
+from aiosmtpd.smtp import SMTP, AuthResult, MISSING
+
+SERVER_NAME = "smtp.test"
+OTHER_HOST = "other.example"
+
+# name: (security, auth, certificate)
+#   security: "plain", "starttls" (offered, not required) or "tls" (implicit)
+#   auth: "accept" (the given login), "refuse" (every login) or "none" (not offered)
+#   certificate: "local" (localhost, 127.0.0.1) or "other" (OTHER_HOST only)
+SMTP_LISTENERS = {
+    "plain": ("plain", "none", "local"),
+    "plain-auth": ("plain", "accept", "local"),
+    "plain-refuse": ("plain", "refuse", "local"),
+    "starttls": ("starttls", "accept", "local"),
+    "starttls-noauth": ("starttls", "none", "local"),
+    "starttls-other": ("starttls", "accept", "other"),
+    "tls": ("tls", "accept", "local"),
+    "tls-noauth": ("tls", "none", "local"),
+    "tls-refuse": ("tls", "refuse", "local"),
+    "tls-other": ("tls", "accept", "other"),
+}
+
+# Recipients whose local part starts with this are refused at RCPT.
+REFUSED_PREFIX = "refused"
+
+
+def run_openssl(*args):
+    subprocess.run(("openssl",) + args, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.PIPE)
+
+
+def make_certificates(directory):
+    """A CA and two server certificates it signed; returns their paths."""
+    ec = ("-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes")
+    ca_key = os.path.join(directory, "ca.key")
+    ca_pem = os.path.abspath(os.path.join(directory, "ca.pem"))
+    run_openssl("req", "-x509", *ec, "-keyout", ca_key, "-out", ca_pem, "-days", "2",
+                "-subj", "/CN=NativeWrapper throwaway test CA",
+                "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    certificates = {}
+    for name, names in (("local", "DNS:localhost,IP:127.0.0.1"),
+                        ("other", "DNS:" + OTHER_HOST)):
+        key = os.path.join(directory, name + ".key")
+        pem = os.path.join(directory, name + ".pem")
+        run_openssl("req", "-x509", *ec, "-CA", ca_pem, "-CAkey", ca_key,
+                    "-keyout", key, "-out", pem, "-days", "2",
+                    "-subj", "/CN=" + names.split(",")[0].split(":")[1],
+                    "-addext", "subjectAltName=" + names,
+                    "-addext", "basicConstraints=critical,CA:FALSE",
+                    "-addext", "extendedKeyUsage=serverAuth")
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(pem, key)
+        certificates[name] = context
+    return ca_pem, certificates
+
+
+class EventLog:
+    def __init__(self, path):
+        self._file = open(path, "a", encoding="utf-8")
+        self._sessions = itertools.count(1)
+
+    def new_session(self):
+        return next(self._sessions)
+
+    def write(self, listener, session, event, **fields):
+        record = {"listener": listener, "session": session, "event": event}
+        record.update(fields)
+        self._file.write(json.dumps(record) + "\n")
+        self._file.flush()
+
+
+def decode_words(text):
+    return str(email.header.make_header(email.header.decode_header(text)))
+
+
+def describe_message(content):
+    """What independent MIME parsers read in the message: Python's modern one,
+    and for the address fields the older one, which also takes a display name
+    that decodes to a line break."""
+    try:
+        message = email.message_from_bytes(content, policy=email.policy.default)
+        legacy = email.message_from_bytes(content)
+        senders = email.utils.getaddresses(legacy.get_all("From", []))
+        return {
+            "header_names": list(message.keys()),
+            "subject": message["Subject"],
+            "from_display": decode_words(senders[0][0]) if senders else None,
+            "from_address": senders[0][1] if senders else None,
+            "to": [address for _, address in email.utils.getaddresses(legacy.get_all("To", []))],
+            "date": message["Date"],
+            "message_id": message["Message-ID"],
+            "mime_version": message["MIME-Version"],
+            "content_type": message.get_content_type(),
+            "charset": message.get_content_charset(),
+            "transfer_encoding": message["Content-Transfer-Encoding"],
+            "body": message.get_content(),
+            "defects": [type(d).__name__ for d in message.defects],
+        }
+    except Exception as error:  # the test shows what the parser said
+        return {"parse_error": repr(error)}
+
+
+class Handler:
+    def __init__(self, log, listener):
+        self._log = log
+        self._listener = listener
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        # With this hook in place the server leaves recording the name to it.
+        session.host_name = hostname
+        if server.auth_offered:
+            return responses
+        return [r for r in responses if not r[4:].upper().startswith("AUTH")]
+
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        if address.lower().startswith(REFUSED_PREFIX):
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        content = envelope.original_content
+        self._log.write(self._listener, server.session_id, "message",
+                        mail_from=envelope.mail_from, rcpt_tos=envelope.rcpt_tos,
+                        authenticated=bool(session.authenticated), tls=server.encrypted,
+                        seven_bit=all(byte < 128 for byte in content),
+                        raw=content.decode("latin-1"), **describe_message(content))
+        return "250 2.0.0 Accepted"
+
+
+def recording_smtp_class(log, listener, security, auth, login):
+    class RecordingSMTP(SMTP):
+        auth_offered = auth != "none"
+
+        def connection_made(self, transport):
+            starting_tls = self.transport is not None
+            super().connection_made(transport)
+            if starting_tls:
+                self.encrypted = True
+                log.write(listener, self.session_id, "tls")
+            else:
+                self.session_id = log.new_session()
+                self.encrypted = security == "tls"
+                log.write(listener, self.session_id, "connect")
+
+    def recorder(verb):
+        async def command(self, arg):
+            log.write(listener, self.session_id, "command", verb=verb)
+            return await getattr(SMTP, "smtp_" + verb)(self, arg)
+        return command
+
+    for verb in ("HELO", "EHLO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "RSET",
+                 "NOOP", "QUIT", "VRFY", "EXPN", "HELP"):
+        setattr(RecordingSMTP, "smtp_" + verb, recorder(verb))
+
+    def authenticator(server, session, envelope, mechanism, data):
+        accepted = auth == "accept" and (data.login, data.password) == login
+        log.write(listener, server.session_id, "auth", mechanism=mechanism,
+                  login=data.login.decode("utf-8", "replace"), accepted=accepted)
+        return AuthResult(success=accepted, handled=False)
+
+    return RecordingSMTP, authenticator
+
+
+async def serve_smtp(log, name, security, auth, certificate, login):
+    smtp_class, authenticator = recording_smtp_class(log, name, security, auth, login)
+    handler = Handler(log, name)
+
+    def factory():
+        return smtp_class(handler, hostname=SERVER_NAME, ident="NativeWrapper test server",
+                          tls_context=certificate if security == "starttls" else None,
+                          auth_require_tls=security == "starttls",
+                          authenticator=authenticator)
+
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(factory, "127.0.0.1", 0,
+                                      ssl=certificate if security == "tls" else None)
+    return server
+
+
+async def serve_silent(log, name, greeting):
+    """Accepts connections, sends the greeting if there is one, and never
+    answers anything after it."""
+    async def hold(reader, writer):
+        log.write(name, log.new_session(), "connect")
+        if greeting:
+            writer.write(greeting)
+            await writer.drain()
+        await reader.read()
+        writer.close()
+
+    return await asyncio.start_server(hold, "127.0.0.1", 0)
+
+
+def exit_when_stdin_ends():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
+async def main():
+    threading.Thread(target=exit_when_stdin_ends, daemon=True).start()
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--dir", required=True, help="where the certificates go")
+    parser.add_argument("--events", required=True, help="the JSON lines file of events")
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    options = parser.parse_args()
+
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    ca_file, certificates = make_certificates(options.dir)
+    log = EventLog(options.events)
+    login = (options.user.encode("utf-8"), options.password.encode("utf-8"))
+
+    servers = {}
+    for name, (security, auth, certificate) in SMTP_LISTENERS.items():
+        servers[name] = await serve_smtp(log, name, security, auth,
+                                         certificates[certificate], login)
+    servers["silent"] = await serve_silent(log, "silent", None)
+    servers["refusing-greeting"] = await serve_silent(
+        log, "refusing-greeting", b"554 5.3.2 No service here\r\n")
+
+    ports = {name: s.sockets[0].getsockname()[1] for name, s in servers.items()}
+    print(json.dumps({"ca": ca_file, "ports": ports}), flush=True)
+    await asyncio.Event().wait()
+
+
+if __name__ == "__main__":
+    try:
+        asyncio.run(main())
+    except subprocess.CalledProcessError as error:
+        sys.stderr.write(error.stderr.decode("utf-8", "replace"))
+        sys.exit(1)

@@ -1,0 +1,404 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "smtpclient/CkEmail.h"
+#include "smtpclient/CkMailMan.h"
+#include "smtpclient/ReplyTimeout.h"
+#include "tests/mail/server/ReceivedMessage.h"
+#include "tests/mail/server/TestSmtpServer.h"
+
+namespace {
+
+using mailtest::ExpectedMessage;
+using mailtest::ExpectMessage;
+using mailtest::TestSmtpServer;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+const std::string kUser(TestSmtpServer::kUser);
+const std::string kPassword(TestSmtpServer::kPassword);
+
+enum class Security { Plain, Implicit, StartTls };
+
+struct ServerCase {
+  std::string listener;
+  Security security;
+};
+
+class MailManServer : public testing::Test {
+ protected:
+  // A mail manager in UTF-8 mode for the listener.
+  void Configure(CkMailMan& mailman, const std::string& listener, Security security,
+                 const std::string& host = "127.0.0.1") {
+    mailman.put_Utf8(true);
+    mailman.put_SmtpHost(host.c_str());
+    mailman.put_SmtpPort(server_.Port(listener));
+    mailman.put_SmtpSsl(security == Security::Implicit);
+    mailman.put_StartTLS(security == Security::StartTls);
+  }
+
+  static void Login(CkMailMan& mailman, const std::string& user, const std::string& password) {
+    mailman.put_SmtpUsername(user.c_str());
+    mailman.put_SmtpPassword(password.c_str());
+  }
+
+  // A message from bob to alice and bob, in UTF-8 mode.
+  static void Compose(CkEmail& email) {
+    email.put_Utf8(true);
+    email.put_Charset("utf-8");
+    email.put_FromName("Velloway");
+    email.put_Subject("Printer offline");
+    EXPECT_TRUE(email.AddTo("", "alice@example.com"));
+    EXPECT_TRUE(email.AddTo("", "bob@example.org"));
+    email.put_From("bob@example.org");
+    email.SetHtmlBody("<p>Office 3 is offline.</p>");
+  }
+
+  // Sends the composed message, with the test's changes, and tells the result.
+  static bool SendComposed(CkMailMan& mailman,
+                           const std::function<void(CkEmail&)>& change = nullptr) {
+    CkEmail email;
+    Compose(email);
+    if (change) {
+      change(email);
+    }
+    return mailman.SendEmail(email);
+  }
+
+  // What the server received of the one message sent.
+  nlohmann::json OnlyMessage() const {
+    const auto messages = server_.Messages();
+    EXPECT_EQ(messages.size(), 1u);
+    return messages.empty() ? nlohmann::json::object() : messages[0];
+  }
+
+  static ExpectedMessage Composed() {
+    return {"bob@example.org",
+            {"alice@example.com", "bob@example.org"},
+            "Velloway",
+            "Printer offline",
+            "<p>Office 3 is offline.</p>"};
+  }
+
+  TestSmtpServer server_;
+};
+
+TEST_F(MailManServer, ConnectionCheckReadsTheGreetingAndQuitsWithoutLogin) {
+  CkMailMan plain;
+  Configure(plain, "plain-auth", Security::Plain);
+  Login(plain, kUser, kPassword);
+  EXPECT_TRUE(plain.VerifySmtpConnection());
+  CkMailMan implicit;
+  Configure(implicit, "tls", Security::Implicit, "localhost");
+  EXPECT_TRUE(implicit.VerifySmtpConnection());
+  // The check never upgrades: STARTTLS is for the login and the sending.
+  CkMailMan startTls;
+  Configure(startTls, "starttls", Security::StartTls);
+  EXPECT_TRUE(startTls.VerifySmtpConnection());
+
+  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("EHLO NOOP QUIT"));
+  EXPECT_THAT(server_.Sessions("tls"), ElementsAre("EHLO NOOP QUIT"));
+  EXPECT_THAT(server_.Sessions("starttls"), ElementsAre("EHLO NOOP QUIT"));
+}
+
+class FailingConnectionCheck : public MailManServer,
+                               public testing::WithParamInterface<ServerCase> {};
+
+TEST_P(FailingConnectionCheck, GivesFalseBeforeAnyCommand) {
+  CkMailMan mailman;
+  Configure(mailman, GetParam().listener, GetParam().security);
+  EXPECT_FALSE(mailman.VerifySmtpConnection());
+  EXPECT_THAT(server_.Sessions(GetParam().listener), Not(Contains(HasSubstr("EHLO"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FailingConnectionCheck,
+                         testing::Values(ServerCase{"tls-other", Security::Implicit},
+                                         ServerCase{"refusing-greeting", Security::Plain}),
+                         [](const auto& test) {
+                           std::string name = test.param.listener;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST_F(MailManServer, ConnectionCheckFailsWithoutAServerOrWithABadAddress) {
+  const auto check = [](const char* host, int port) {
+    CkMailMan mailman;
+    mailman.put_Utf8(true);
+    mailman.put_SmtpHost(host);
+    mailman.put_SmtpPort(port);
+    return mailman.VerifySmtpConnection();
+  };
+  EXPECT_FALSE(check("127.0.0.1", mailtest::UnusedPort()));
+  EXPECT_FALSE(check("", server_.Port("plain")));
+  EXPECT_FALSE(check("127.0.0.1\r\nQUIT", server_.Port("plain")));
+  EXPECT_FALSE(check("x@127.0.0.1", server_.Port("plain")));
+  EXPECT_FALSE(check("127.0.0.1/path", server_.Port("plain")));
+  EXPECT_FALSE(check("127.0.0.1", 0));
+  EXPECT_FALSE(check("127.0.0.1", 65536 + server_.Port("plain")));
+  EXPECT_FALSE(check("127.0.0.1", -1));
+  EXPECT_EQ(server_.Connections("plain"), 0);
+}
+
+TEST_F(MailManServer, TlsTrustsTheSystemStoreWithoutSslCertFile) {
+  // The throwaway CA is not in the system's store.
+  unsetenv("SSL_CERT_FILE");
+  CkMailMan mailman;
+  Configure(mailman, "tls", Security::Implicit);
+  EXPECT_FALSE(mailman.VerifySmtpConnection());
+  EXPECT_THAT(server_.Sessions("tls"), Not(Contains(HasSubstr("EHLO"))));
+}
+
+struct LoginCase {
+  std::string listener;
+  Security security;
+  std::string password;
+  bool accepted;
+  // What the server saw of each session; a TLS handshake that the client
+  // breaks off leaves no session.
+  std::vector<std::string> sessions;
+};
+
+void PrintTo(const LoginCase& c, std::ostream* out) {
+  *out << c.listener << " " << testing::PrintToString(c.sessions);
+}
+
+class LoginCheck : public MailManServer, public testing::WithParamInterface<LoginCase> {};
+
+TEST_P(LoginCheck, IsTrueOnlyWhenTheServerAnswered235) {
+  CkMailMan mailman;
+  Configure(mailman, GetParam().listener, GetParam().security);
+  Login(mailman, kUser, GetParam().password);
+  EXPECT_EQ(mailman.VerifySmtpLogin(), GetParam().accepted);
+  EXPECT_THAT(server_.Sessions(GetParam().listener), ElementsAreArray(GetParam().sessions));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, LoginCheck,
+    testing::Values(
+        LoginCase{"plain-auth", Security::Plain, kPassword, true, {"EHLO AUTH NOOP QUIT"}},
+        LoginCase{"tls", Security::Implicit, kPassword, true, {"EHLO AUTH NOOP QUIT"}},
+        LoginCase{"starttls",
+                  Security::StartTls,
+                  kPassword,
+                  true,
+                  {"EHLO STARTTLS [TLS] EHLO AUTH NOOP QUIT"}},
+        LoginCase{"plain-auth", Security::Plain, "wrong", false, {"EHLO AUTH"}},
+        LoginCase{"plain-refuse", Security::Plain, kPassword, false, {"EHLO AUTH"}},
+        LoginCase{"tls-refuse", Security::Implicit, kPassword, false, {"EHLO AUTH"}},
+        // No AUTH on offer: libcurl would go on without logging in.
+        LoginCase{"plain", Security::Plain, kPassword, false, {"EHLO"}},
+        LoginCase{"tls-noauth", Security::Implicit, kPassword, false, {"EHLO"}},
+        LoginCase{
+            "starttls-noauth", Security::StartTls, kPassword, false, {"EHLO STARTTLS [TLS] EHLO"}},
+        // This server offers AUTH only after STARTTLS, which was not asked for.
+        LoginCase{"starttls", Security::Plain, kPassword, false, {"EHLO"}},
+        // STARTTLS asked for and not offered: nothing goes on in the clear.
+        LoginCase{"plain-auth", Security::StartTls, kPassword, false, {"EHLO"}},
+        // A certificate for another host ends the session at the handshake.
+        LoginCase{"starttls-other", Security::StartTls, kPassword, false, {"EHLO STARTTLS"}}));
+
+TEST_F(MailManServer, LoginCheckWithAnEmptyNameOrPasswordContactsNoServer) {
+  for (const auto& [user, password] :
+       {std::pair<std::string, std::string>{"", kPassword}, {kUser, ""}}) {
+    CkMailMan mailman;
+    Configure(mailman, "plain-auth", Security::Plain);
+    Login(mailman, user, password);
+    EXPECT_FALSE(mailman.VerifySmtpLogin());
+  }
+  CkMailMan unset;
+  Configure(unset, "plain-auth", Security::Plain);
+  EXPECT_FALSE(unset.VerifySmtpLogin());
+  EXPECT_EQ(server_.Connections("plain-auth"), 0);
+}
+
+TEST_F(MailManServer, SendsTheMessageWithItsHeaders) {
+  CkMailMan mailman;
+  Configure(mailman, "plain", Security::Plain);
+  const std::string body = "<p>line one</p>\n.\n..two dots\n" + std::string(300, 'x');
+  ASSERT_TRUE(SendComposed(mailman, [&](CkEmail& email) { email.SetHtmlBody(body.c_str()); }));
+
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("EHLO MAIL RCPT RCPT DATA QUIT"));
+  const nlohmann::json message = OnlyMessage();
+  ExpectedMessage expected = Composed();
+  expected.body = "<p>line one</p>\r\n.\r\n..two dots\r\n" + std::string(300, 'x');
+  ExpectMessage(message, expected);
+  EXPECT_EQ(message["authenticated"], false);
+}
+
+TEST_F(MailManServer, NonAsciiTextArrivesAsWritten) {
+  CkMailMan mailman;
+  Configure(mailman, "plain", Security::Plain);
+  ExpectedMessage expected = Composed();
+  expected.displayName = "Velloway \xC2\xB7 B\xC3\xBCro M\xC3\xBCnchen";
+  expected.subject =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e: Drucker \xC2\xAB"
+      "Empfang\xC2\xBB \xE2\x80\x93 \xE6\x89\x93\xE5\x8D"
+      "\xB0\xE6\x9C\xBA \xF0\x9F\x96\xA8 meldet einen Papierstau, bitte nachsehen";
+  expected.body = "<p>\xC3\x84nderung: \xE2\x82\xAC 5 \xF0\x9F\x96\xA8</p>";
+  ASSERT_TRUE(SendComposed(mailman, [&](CkEmail& email) {
+    email.put_FromName(expected.displayName.c_str());
+    email.put_Subject(expected.subject.c_str());
+    email.SetHtmlBody(expected.body.c_str());
+  }));
+  ExpectMessage(OnlyMessage(), expected);
+}
+
+TEST_F(MailManServer, OutsideUtf8ModeTextIsReadAsLatin1) {
+  CkMailMan mailman;
+  Configure(mailman, "plain", Security::Plain);
+  ASSERT_TRUE(SendComposed(mailman, [](CkEmail& email) {
+    email.put_Utf8(false);
+    email.put_Subject("B\xFCro");
+  }));
+  EXPECT_EQ(OnlyMessage()["subject"], "B\xC3\xBCro");
+}
+
+TEST_F(MailManServer, NoTextAddsAHeaderOrACommand) {
+  CkMailMan mailman;
+  Configure(mailman, "plain", Security::Plain);
+  ExpectedMessage expected = Composed();
+  expected.subject = "Status\r\nBcc: eve@example.com\r\n\r\nforged body";
+  expected.displayName = "Velloway\r\nX-Injected: 1";
+  expected.to.push_back("dave@example.net");
+  ASSERT_TRUE(SendComposed(mailman, [&](CkEmail& email) {
+    email.put_Subject(expected.subject.c_str());
+    email.put_FromName(expected.displayName.c_str());
+    EXPECT_FALSE(email.AddTo("", "carol@example.com\r\nRCPT TO:<eve@example.com>"));
+    EXPECT_FALSE(email.AddTo("Eve\r\nX-Injected: 1", "eve@example.com>\r\nX-Injected: 1"));
+    EXPECT_TRUE(email.AddTo("Dave\r\nX-Injected: 1", "dave@example.net"));
+    email.put_From("eve@example.com\r\nRSET");
+  }));
+  ExpectMessage(OnlyMessage(), expected);
+}
+
+TEST_F(MailManServer, LogsInBeforeSendingWhenANameAndAPasswordAreSet) {
+  CkMailMan mailman;
+  Configure(mailman, "starttls", Security::StartTls);
+  Login(mailman, kUser, kPassword);
+  ASSERT_TRUE(SendComposed(mailman));
+  EXPECT_THAT(server_.Sessions("starttls"),
+              ElementsAre("EHLO STARTTLS [TLS] EHLO AUTH MAIL RCPT RCPT DATA QUIT"));
+  const nlohmann::json message = OnlyMessage();
+  ExpectMessage(message, Composed());
+  EXPECT_EQ(message["authenticated"], true);
+  EXPECT_EQ(message["tls"], true);
+}
+
+TEST_F(MailManServer, SendsWithoutLoginWhenOnlyANameOrOnlyAPasswordIsSet) {
+  for (const auto& [user, password] :
+       {std::pair<std::string, std::string>{kUser, ""}, {"", kPassword}}) {
+    CkMailMan mailman;
+    Configure(mailman, "plain-auth", Security::Plain);
+    Login(mailman, user, password);
+    EXPECT_TRUE(SendComposed(mailman));
+  }
+  EXPECT_THAT(server_.Sessions("plain-auth"),
+              ElementsAre("EHLO MAIL RCPT RCPT DATA QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
+}
+
+class FailingSending : public MailManServer, public testing::WithParamInterface<LoginCase> {};
+
+// The login cases that fail, now with a message to send: none of it goes.
+TEST_P(FailingSending, SendsNothing) {
+  CkMailMan mailman;
+  Configure(mailman, GetParam().listener, GetParam().security);
+  Login(mailman, kUser, GetParam().password);
+  EXPECT_FALSE(SendComposed(mailman));
+  EXPECT_THAT(server_.Sessions(GetParam().listener), ElementsAreArray(GetParam().sessions));
+  EXPECT_THAT(server_.Messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, FailingSending,
+    testing::Values(
+        LoginCase{"plain-auth", Security::Plain, "wrong", false, {"EHLO AUTH"}},
+        LoginCase{"tls-refuse", Security::Implicit, kPassword, false, {"EHLO AUTH"}},
+        LoginCase{"plain", Security::Plain, kPassword, false, {"EHLO"}},
+        LoginCase{
+            "starttls-noauth", Security::StartTls, kPassword, false, {"EHLO STARTTLS [TLS] EHLO"}},
+        LoginCase{"plain-auth", Security::StartTls, "", false, {"EHLO"}},
+        LoginCase{"starttls-other", Security::StartTls, "", false, {"EHLO STARTTLS"}},
+        LoginCase{"tls-other", Security::Implicit, "", false, {}}));
+
+TEST_F(MailManServer, ARefusedRecipientStopsTheWholeMessage) {
+  CkMailMan mailman;
+  Configure(mailman, "plain", Security::Plain);
+  EXPECT_FALSE(SendComposed(
+      mailman, [](CkEmail& email) { ASSERT_TRUE(email.AddTo("", "refused@example.com")); }));
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("EHLO MAIL RCPT RCPT RCPT QUIT"));
+  EXPECT_THAT(server_.Messages(), IsEmpty());
+}
+
+TEST_F(MailManServer, AMessageWithoutRecipientsOrSenderContactsNoServer) {
+  CkMailMan mailman;
+  Configure(mailman, "plain", Security::Plain);
+  CkEmail noRecipient;
+  noRecipient.put_From("bob@example.org");
+  EXPECT_FALSE(mailman.SendEmail(noRecipient));
+  CkEmail noSender;
+  noSender.AddTo("", "alice@example.com");
+  noSender.put_From("not an address");
+  EXPECT_FALSE(mailman.SendEmail(noSender));
+  EXPECT_EQ(server_.Connections("plain"), 0);
+}
+
+TEST_F(MailManServer, EveryOperationGivesUpOnAServerThatNeverGreets) {
+  smtpclient::SetReplyTimeout(std::chrono::seconds(1));
+  const std::function<bool(CkMailMan&)> operations[] = {
+      [](CkMailMan& m) { return m.VerifySmtpConnection(); },
+      [](CkMailMan& m) { return m.VerifySmtpLogin(); },
+      [](CkMailMan& m) { return SendComposed(m); }};
+  for (const auto& operation : operations) {
+    CkMailMan mailman;
+    Configure(mailman, "silent", Security::Plain);
+    Login(mailman, kUser, kPassword);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(operation(mailman));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  EXPECT_EQ(server_.Connections("silent"), 3);
+  smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
+}
+
+TEST_F(MailManServer, ATlsHandshakeThatIsNeverAnsweredEndsAtTheConnectTimeout) {
+  CkMailMan mailman;
+  Configure(mailman, "silent", Security::Implicit);
+  mailman.put_ConnectTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(mailman.VerifySmtpConnection());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(MailManServer, ThePasswordReachesNoOutput) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  for (const char* listener : {"starttls", "tls-refuse", "plain"}) {
+    CkMailMan mailman;
+    Configure(mailman, listener,
+              std::string(listener) == "starttls" ? Security::StartTls
+              : std::string(listener) == "plain"  ? Security::Plain
+                                                  : Security::Implicit);
+    Login(mailman, kUser, kPassword);
+    mailman.VerifySmtpConnection();
+    mailman.VerifySmtpLogin();
+    SendComposed(mailman);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "");
+  EXPECT_THAT(server_.Messages(), testing::SizeIs(1));
+}
+
+}  // namespace
