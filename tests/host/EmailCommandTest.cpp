@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/mail/server/ChildProcess.h"
 #include "tests/mail/server/TestSmtpServer.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
-using mailtest::ProcessResult;
 using mailtest::TestSmtpServer;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing_support::ProcessResult;
 
 const std::string kPassword(TestSmtpServer::kPassword);
 
@@ -37,9 +37,11 @@ class EmailCommand : public testing::Test {
            extra + "}";
   }
 
-  static ProcessResult Run(std::vector<std::string> arguments, const std::string& input = "") {
-    arguments.insert(arguments.begin(), NATIVEWRAPPER_PROGRAM);
-    return mailtest::RunProcess(arguments, input);
+  static ProcessResult Run(const std::vector<std::string>& arguments,
+                           const std::string& input = "") {
+    testing_support::ProcessOptions options;
+    options.input = input;
+    return testing_support::RunProcess(NATIVEWRAPPER_PROGRAM, arguments, options);
   }
 
   TestSmtpServer server_;

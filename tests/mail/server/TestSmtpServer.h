@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/mail/server/ChildProcess.h"
+#include "tests/mail/server/BackgroundProcess.h"
 
 namespace mailtest {
 

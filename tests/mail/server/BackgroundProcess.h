@@ -8,17 +8,6 @@
 
 namespace mailtest {
 
-struct ProcessResult {
-  int exitCode = -1;  // -1 when the process did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Runs a program to its end with the given standard input and collects what
-// it writes. It inherits this process's environment. Throws std::runtime_error
-// when it cannot be started.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {});
-
 // A program that runs beside the test, its standard output on a pipe and its
 // standard error on the test's; ended with SIGKILL and reaped on destruction.
 // Its standard input is a pipe that only closes when this process ends, so

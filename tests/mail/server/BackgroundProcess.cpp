@@ -1,4 +1,4 @@
-#include "tests/mail/server/ChildProcess.h"
+#include "tests/mail/server/BackgroundProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -68,50 +68,6 @@ int WaitForExit(pid_t pid) {
 }
 
 }  // namespace
-
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input) {
-  Pipe in;
-  Pipe out;
-  Pipe err;
-  FileActions files;
-  posix_spawn_file_actions_adddup2(&files.actions, in.read, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&files.actions, out.write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&files.actions, err.write, STDERR_FILENO);
-  const pid_t pid = Spawn(argv, files);
-  Pipe::Close(in.read);
-  Pipe::Close(out.write);
-  Pipe::Close(err.write);
-
-  // The input is one short line at most, far below the pipe's capacity.
-  if (!input.empty() && write(in.write, input.data(), input.size()) < 0) {
-    throw std::runtime_error(std::string("write: ") + std::strerror(errno));
-  }
-  Pipe::Close(in.write);
-
-  ProcessResult result;
-  pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) {
-      throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd >= 0 && fds[i].revents != 0) {
-        char buffer[4096];
-        const ssize_t length = read(fds[i].fd, buffer, sizeof buffer);
-        if (length > 0) {
-          sinks[i]->append(buffer, static_cast<std::size_t>(length));
-        } else {
-          fds[i].fd = -1;
-          --open;
-        }
-      }
-    }
-  }
-  result.exitCode = WaitForExit(pid);
-  return result;
-}
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
   Pipe in;
