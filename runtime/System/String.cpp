@@ -15,12 +15,14 @@ String::String(const char16_t* text) {
   }
 }
 
-int String::Length() const { return static_cast<int>(View().size()); }
+int String::Length() const {
+  return static_cast<int>(View().size());
+}
 
 char16_t String::operator[](int index) const {
   const std::u16string_view text = View();
   if (index < 0 || static_cast<std::size_t>(index) >= text.size()) {
-    throw ArgumentOutOfRangeException();
+    throw IndexOutOfRangeException();
   }
   return text[static_cast<std::size_t>(index)];
 }
