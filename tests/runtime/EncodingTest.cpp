@@ -6,6 +6,7 @@
 
 #include "System/Exception.h"
 #include "System/Text/Encoding.h"
+#include "tests/support/RowName.h"
 #include "tests/support/WideText.h"
 
 namespace {
@@ -25,10 +26,6 @@ struct EncodingCase {
 // Printed by its name, which keeps the test list readable.
 void PrintTo(const EncodingCase& row, std::ostream* out) {
   *out << row.name;
-}
-
-std::string CaseName(const testing::TestParamInfo<EncodingCase>& row) {
-  return row.param.name;
 }
 
 String Decode(const Encoding& encoding, const std::vector<Byte>& bytes) {
@@ -134,8 +131,10 @@ TEST_P(DecodeTest, GetString) {
   EXPECT_EQ(std::u16string(decoded.View()), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Unicode, DecodeTest, testing::ValuesIn(kUnicodeDecoding), CaseName);
-INSTANTIATE_TEST_SUITE_P(UTF8, DecodeTest, testing::ValuesIn(kUtf8Decoding), CaseName);
+INSTANTIATE_TEST_SUITE_P(Unicode, DecodeTest, testing::ValuesIn(kUnicodeDecoding),
+                         testing_support::RowName());
+INSTANTIATE_TEST_SUITE_P(UTF8, DecodeTest, testing::ValuesIn(kUtf8Decoding),
+                         testing_support::RowName());
 
 class EncodeTest : public testing::TestWithParam<EncodingCase> {};
 
@@ -143,8 +142,10 @@ TEST_P(EncodeTest, GetBytes) {
   EXPECT_EQ(GetParam().encoding->GetBytes(String(GetParam().text)), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Unicode, EncodeTest, testing::ValuesIn(kUnicodeEncoding), CaseName);
-INSTANTIATE_TEST_SUITE_P(UTF8, EncodeTest, testing::ValuesIn(kUtf8Encoding), CaseName);
+INSTANTIATE_TEST_SUITE_P(Unicode, EncodeTest, testing::ValuesIn(kUnicodeEncoding),
+                         testing_support::RowName());
+INSTANTIATE_TEST_SUITE_P(UTF8, EncodeTest, testing::ValuesIn(kUtf8Encoding),
+                         testing_support::RowName());
 
 // Every Unicode scalar value once, in order, as UTF-16.
 std::u16string AllScalarValues() {
@@ -196,13 +197,13 @@ TEST_P(EncodingTest, BadArgumentsThrowAsTheRuntimeDoes) {
   EXPECT_THROW(encoding.GetBytes(String()), System::NullReferenceException);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, EncodingTest,
-    testing::Values(
-        // 1112064 scalar values, 1048576 of them above U+FFFF: two units each.
-        RoundTripCase{"Unicode", kUnicode, (1112064 + 1048576) * 2},
-        // 128 of one byte, 1920 of two, 61440 of three and 1048576 of four.
-        RoundTripCase{"UTF8", kUtf8, 128 + 1920 * 2 + 61440 * 3 + 1048576 * 4}),
-    [](const testing::TestParamInfo<RoundTripCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest,
+                         testing::Values(
+                             // 1112064 scalar values, 1048576 of them above U+FFFF: two units each.
+                             RoundTripCase{"Unicode", kUnicode, (1112064 + 1048576) * 2},
+                             // 128 of one byte, 1920 of two, 61440 of three and 1048576 of four.
+                             RoundTripCase{"UTF8", kUtf8,
+                                           128 + 1920 * 2 + 61440 * 3 + 1048576 * 4}),
+                         testing_support::RowName());
 
 }  // namespace

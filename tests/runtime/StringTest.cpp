@@ -5,6 +5,7 @@
 
 #include "System/Exception.h"
 #include "System/String.h"
+#include "tests/support/RowName.h"
 #include "tests/support/WideText.h"
 
 namespace {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EqualityCase{"PrefixOnly", String(u"ab"), String(u"abc"), false},
                     EqualityCase{"TextBehindNul", String(kWithNul), String(u"ab"), false},
                     EqualityCase{"BothWithNul", String(kWithNul), String(kWithNul), true}),
-    [](const testing::TestParamInfo<EqualityCase>& row) { return row.param.name; });
+    testing_support::RowName());
 
 TEST(StringTest, ReferenceEqualsTellsSharedTextFromEqualText) {
   const String original(u"text");
