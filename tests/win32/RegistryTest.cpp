@@ -159,6 +159,29 @@ TEST_F(RegistryTest, LettersBeyondAsciiCompareWithoutCase) {
   EXPECT_EQ(Query(key, u"STRA\u00DFE", 260), (Queried{Status(ERROR_SUCCESS), REG_SZ, 4}));
 }
 
+TEST_F(RegistryTest, WritingWithAnotherSpellingReplacesTheValue) {
+  Registry().SetString(HKEY_LOCAL_MACHINE, u"system\\VELLOWAY\\ports\\ip_10.0.0.5", u"HOSTNAME",
+                       u"other");
+  const HKEY key = OpenExisting(kKey.data());
+  EXPECT_EQ(Query(key, u"HostName", 260), (Queried{Status(ERROR_SUCCESS), REG_SZ, 12}));
+  std::vector<BYTE> expected = Utf16Bytes(std::u16string(u"other\0", 6));
+  expected.resize(260, kUntouched);
+  EXPECT_EQ(data_, expected);
+}
+
+TEST_F(RegistryTest, OpenHandleSeesValuesSetAfterItWasOpened) {
+  const HKEY key = OpenExisting(kKey.data());
+  Registry().SetString(HKEY_LOCAL_MACHINE, kKey, u"Later", u"x");
+  EXPECT_EQ(Query(key, u"Later", 260), (Queried{Status(ERROR_SUCCESS), REG_SZ, 4}));
+
+  win32::ResetMachine();
+  const HKEY hive = OpenExisting(nullptr, HKEY_CLASSES_ROOT);
+  EXPECT_EQ(Query(hive, u"Root", 260).status, Status(ERROR_FILE_NOT_FOUND));
+  Registry().SetString(HKEY_CLASSES_ROOT, u"", u"Root", u"x");
+  EXPECT_EQ(Query(hive, u"Root", 260), (Queried{Status(ERROR_SUCCESS), REG_SZ, 4}))
+      << "a hive opened before it held anything";
+}
+
 TEST_F(RegistryTest, ValueNamesCompareWithoutCaseButWhole) {
   const HKEY key = OpenExisting(kKey.data());
   for (const char16_t* name : {u"HostName", u"hostname", u"HOSTNAME"}) {
