@@ -43,6 +43,9 @@ void LoadMachineText(std::string_view json, std::string_view sourceName) {
     // The parser counts the byte it stopped at; report where that byte stands.
     const std::size_t offset = error.byte == 0 ? 0 : error.byte - 1;
     throw UsageError(std::string(sourceName) + ": malformed JSON at " + Position(json, offset));
+  } catch (const nlohmann::json::out_of_range&) {
+    // Well-formed JSON, but a number beyond what a double holds (1e999).
+    throw UsageError(std::string(sourceName) + ": a number too large to read");
   }
   const MachineReader reader(sourceName);
   reader.ExpectObject(document, "the machine");

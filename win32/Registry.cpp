@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "win32/RegistryState.h"
@@ -31,11 +34,36 @@ char16_t Fold(char16_t c) {
   return c;
 }
 
-std::u16string Folded(std::u16string_view text) {
-  std::u16string folded(text);
-  std::transform(folded.begin(), folded.end(), folded.begin(), Fold);
-  return folded;
-}
+// Hash and equality of key paths as the registry compares them, so that a
+// key is found by any spelling of its path without a folded copy of it.
+struct FoldedHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view text) const {
+    std::size_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char16_t c : text) {
+      hash = (hash ^ Fold(c)) * 1099511628211u;
+    }
+    return hash;
+  }
+};
+
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, std::u16string_view b) const {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+  }
+};
+
+// Orders names as the registry compares them, so that a value is found by
+// any spelling of its name without a folded copy of it.
+struct FoldedLess {
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, std::u16string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
+  }
+};
 
 // Appends the parts of a backslash-separated path; empty parts are skipped.
 void AppendPath(std::u16string& path, std::u16string_view subPath) {
@@ -56,20 +84,27 @@ struct Value {
 };
 
 struct Key {
-  std::map<std::u16string, Value> values;  // by folded name
+  std::map<std::u16string, Value, FoldedLess> values;
+};
+
+struct OpenKey {
+  std::u16string path;  // as the caller wrote it, hive name first
+  const Key* key;       // its node in the tree; null for a hive that has no key yet
 };
 
 struct State {
   mutable std::mutex mutex;
-  std::map<std::u16string, Key> keys;             // by folded full path
-  std::map<std::uintptr_t, std::u16string> open;  // handle to folded full path
+  // By full path, in the spelling that created the key. Nodes stay where
+  // they are until Reset, so an open key can hold on to its node.
+  std::unordered_map<std::u16string, Key, FoldedHash, FoldedEqual> keys;
+  std::map<std::uintptr_t, OpenKey> open;
   std::uintptr_t nextHandle = 0x1000;
   std::map<RegistryCall, LSTATUS> faults;
   std::map<RegistryCall, std::size_t> counts;
   std::vector<RegOpenKeyRecord> openCalls;
   std::vector<RegQueryValueRecord> queryCalls;
 
-  const Hive* FindHive(HKEY handle) const {
+  static const Hive* FindHive(HKEY handle) {
     for (const Hive& hive : kHives) {
       if (hive.handle == handle) {
         return &hive;
@@ -78,30 +113,54 @@ struct State {
     return nullptr;
   }
 
-  // The full path of a hive or open key as written, or nothing for a bad handle.
-  std::optional<std::u16string> PathOf(HKEY handle) const {
+  const Key* FindKey(std::u16string_view fullPath) const {
+    const auto found = keys.find(fullPath);
+    return found == keys.end() ? nullptr : &found->second;
+  }
+
+  // The full path of a hive or open key as written, or nothing for a bad
+  // handle. The view lasts until the key is closed.
+  std::optional<std::u16string_view> PathOf(HKEY handle) const {
     if (const Hive* hive = FindHive(handle)) {
-      return std::u16string(hive->name);
+      return hive->name;
     }
     const auto found = open.find(reinterpret_cast<std::uintptr_t>(handle));
     if (found == open.end()) {
       return std::nullopt;
     }
-    return found->second;
+    return found->second.path;
   }
 
-  void Create(std::u16string_view fullPath) {
-    std::u16string path;
-    std::size_t start = 0;
-    while (start <= fullPath.size()) {
-      const std::size_t end = std::min(fullPath.find(u'\\', start), fullPath.size());
-      if (!path.empty()) {
-        path += u'\\';
-      }
-      path += fullPath.substr(start, end - start);
-      keys[Folded(path)];
-      start = end + 1;
+  // The key behind a hive or open handle: an empty optional for a bad
+  // handle, a null key for a hive that has no key yet.
+  std::optional<const Key*> KeyOf(HKEY handle) const {
+    if (const Hive* hive = FindHive(handle)) {
+      return FindKey(hive->name);
     }
+    const auto found = open.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (found == open.end()) {
+      return std::nullopt;
+    }
+    return found->second.key != nullptr ? found->second.key : FindKey(found->second.path);
+  }
+
+  // The key and every key above it.
+  Key& Create(std::u16string_view fullPath) {
+    for (std::size_t end = 0;; ++end) {
+      end = std::min(fullPath.find(u'\\', end), fullPath.size());
+      Key& key = Emplace(fullPath.substr(0, end));
+      if (end == fullPath.size()) {
+        return key;
+      }
+    }
+  }
+
+  Key& Emplace(std::u16string_view path) {
+    auto found = keys.find(path);
+    if (found == keys.end()) {
+      found = keys.emplace(std::u16string(path), Key{}).first;
+    }
+    return found->second;
   }
 
   std::optional<LSTATUS> TakeFault(RegistryCall call) {
@@ -123,10 +182,8 @@ State& TheState() {
 
 std::u16string FullPath(HKEY hive, std::u16string_view keyPath) {
   std::u16string path;
-  for (const Hive& known : kHives) {
-    if (known.handle == hive) {
-      path = known.name;
-    }
+  if (const Hive* known = State::FindHive(hive)) {
+    path = known->name;
   }
   AppendPath(path, keyPath);
   return path;
@@ -147,9 +204,8 @@ void RegistryState::SetValue(HKEY hive, std::u16string_view keyPath, std::u16str
                              DWORD type, std::vector<BYTE> data) {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
-  const std::u16string path = FullPath(hive, keyPath);
-  state.Create(path);
-  state.keys[Folded(path)].values[Folded(valueName)] = Value{type, std::move(data)};
+  Key& key = state.Create(FullPath(hive, keyPath));
+  key.values.insert_or_assign(std::u16string(valueName), Value{type, std::move(data)});
 }
 
 void RegistryState::SetString(HKEY hive, std::u16string_view keyPath, std::u16string_view valueName,
@@ -205,9 +261,8 @@ RegistryState& Registry() {
 }
 
 std::optional<HKEY> HiveFromName(std::u16string_view name) {
-  const std::u16string folded = Folded(name);
   for (const Hive& hive : kHives) {
-    if (folded == hive.name || folded == hive.shortName) {
+    if (FoldedEqual()(name, hive.name) || FoldedEqual()(name, hive.shortName)) {
       return hive.handle;
     }
   }
@@ -220,64 +275,68 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDe
                       PHKEY phkResult) {
   win32::State& state = win32::TheState();
   std::lock_guard lock(state.mutex);
-  const auto record = [&](std::u16string path, LSTATUS result) {
-    state.openCalls.push_back({std::move(path), ulOptions, samDesired, result});
+  const std::optional<std::u16string_view> base = state.PathOf(hKey);
+  const std::u16string_view subKey = lpSubKey == nullptr ? u"" : lpSubKey;
+  std::u16string path;
+  path.reserve(base.value_or(u"").size() + 1 + subKey.size());
+  path = base.value_or(u"");
+  win32::AppendPath(path, subKey);
+  const auto record = [&](LSTATUS result) {
+    state.openCalls.push_back({path, ulOptions, samDesired, result});
     return result;
   };
-  const std::optional<std::u16string> base = state.PathOf(hKey);
-  std::u16string path = base.value_or(u"");
-  win32::AppendPath(path, lpSubKey == nullptr ? u"" : lpSubKey);
   if (phkResult != nullptr) {
     *phkResult = nullptr;
   }
   if (const auto fault = state.TakeFault(win32::RegistryCall::RegOpenKeyExW)) {
-    return record(path, *fault);
+    return record(*fault);
   }
   if (phkResult == nullptr) {
-    return record(path, win32::Status(ERROR_INVALID_PARAMETER));
+    return record(win32::Status(ERROR_INVALID_PARAMETER));
   }
   if (!base) {
-    return record(path, win32::Status(ERROR_INVALID_HANDLE));
+    return record(win32::Status(ERROR_INVALID_HANDLE));
   }
-  const std::u16string folded = win32::Folded(path);
-  if (!state.keys.contains(folded) && path != *base) {
-    return record(path, win32::Status(ERROR_FILE_NOT_FOUND));
+  const win32::Key* key = state.FindKey(path);
+  if (key == nullptr && path != *base) {
+    return record(win32::Status(ERROR_FILE_NOT_FOUND));
   }
   const std::uintptr_t handle = state.nextHandle;
   state.nextHandle += 4;
-  state.open[handle] = path;
+  const LSTATUS result = record(win32::Status(ERROR_SUCCESS));
+  state.open.emplace(handle, win32::OpenKey{std::move(path), key});
   *phkResult = reinterpret_cast<HKEY>(handle);
-  return record(path, win32::Status(ERROR_SUCCESS));
+  return result;
 }
 
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
                          LPBYTE lpData, LPDWORD lpcbData) {
   win32::State& state = win32::TheState();
   std::lock_guard lock(state.mutex);
-  const std::u16string name = lpValueName == nullptr ? u"" : lpValueName;
+  const std::u16string_view name = lpValueName == nullptr ? u"" : lpValueName;
   const DWORD sizeIn = lpcbData != nullptr ? *lpcbData : 0;
   const bool zeroed =
       lpData == nullptr || std::all_of(lpData, lpData + sizeIn, [](BYTE b) { return b == 0; });
   const auto record = [&](LSTATUS result) {
-    state.queryCalls.push_back({name, lpType != nullptr ? *lpType : 0, sizeIn, zeroed, result});
+    state.queryCalls.push_back(
+        {std::u16string(name), lpType != nullptr ? *lpType : 0, sizeIn, zeroed, result});
     return result;
   };
   if (const auto fault = state.TakeFault(win32::RegistryCall::RegQueryValueExW)) {
     return record(*fault);
   }
-  const std::optional<std::u16string> path = state.PathOf(hKey);
-  if (!path) {
+  const std::optional<const win32::Key*> key = state.KeyOf(hKey);
+  if (!key) {
     return record(win32::Status(ERROR_INVALID_HANDLE));
   }
   if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) {
     return record(win32::Status(ERROR_INVALID_PARAMETER));
   }
-  const auto key = state.keys.find(win32::Folded(*path));
-  if (key == state.keys.end()) {
+  if (*key == nullptr) {
     return record(win32::Status(ERROR_FILE_NOT_FOUND));
   }
-  const auto value = key->second.values.find(win32::Folded(name));
-  if (value == key->second.values.end()) {
+  const auto value = (*key)->values.find(name);
+  if (value == (*key)->values.end()) {
     return record(win32::Status(ERROR_FILE_NOT_FOUND));
   }
   const std::vector<BYTE>& data = value->second.data;
@@ -305,7 +364,7 @@ LSTATUS RegCloseKey(HKEY hKey) {
   if (const auto fault = state.TakeFault(win32::RegistryCall::RegCloseKey)) {
     return *fault;
   }
-  if (state.FindHive(hKey) != nullptr) {
+  if (win32::State::FindHive(hKey) != nullptr) {
     return win32::Status(ERROR_SUCCESS);
   }
   if (state.open.erase(reinterpret_cast<std::uintptr_t>(hKey)) == 0) {

@@ -10,4 +10,7 @@ ArgumentOutOfRangeException::ArgumentOutOfRangeException()
           "Index was out of range. Must be non-negative and less than the size of the "
           "collection.") {}
 
+IndexOutOfRangeException::IndexOutOfRangeException()
+    : Exception("Index was outside the bounds of the array.") {}
+
 }  // namespace System

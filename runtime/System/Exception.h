@@ -24,10 +24,17 @@ class NullReferenceException : public Exception {
   NullReferenceException();
 };
 
-// Thrown for an index outside a string or a list.
+// Thrown for an argument outside its range: an index outside a list, a
+// negative count.
 class ArgumentOutOfRangeException : public Exception {
  public:
   ArgumentOutOfRangeException();
+};
+
+// Thrown for an index outside a string's characters (String::Chars).
+class IndexOutOfRangeException : public Exception {
+ public:
+  IndexOutOfRangeException();
 };
 
 }  // namespace System

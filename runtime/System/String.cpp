@@ -22,7 +22,7 @@ int String::Length() const {
 char16_t String::operator[](int index) const {
   const std::u16string_view text = View();
   if (index < 0 || static_cast<std::size_t>(index) >= text.size()) {
-    throw ArgumentOutOfRangeException();
+    throw IndexOutOfRangeException();
   }
   return text[static_cast<std::size_t>(index)];
 }

@@ -21,7 +21,7 @@ class String {
 
   // The number of UTF-16 code units; a null reference throws NullReferenceException.
   int Length() const;
-  // One code unit (String::Chars); throws NullReferenceException or ArgumentOutOfRangeException.
+  // One code unit (String::Chars); throws NullReferenceException or IndexOutOfRangeException.
   char16_t operator[](int index) const;
 
   // The text, for native code; a null reference throws NullReferenceException.

@@ -27,6 +27,18 @@ void AppendUtf16(std::u16string& out, char32_t codePoint) {
   out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
 }
 
+// The number of bytes to decode. As the runtime does, a negative count is
+// refused rather than read as none.
+std::size_t ByteCount(const Byte* bytes, int byteCount) {
+  if (bytes == nullptr && byteCount != 0) {
+    throw NullReferenceException();
+  }
+  if (byteCount < 0) {
+    throw ArgumentOutOfRangeException();
+  }
+  return static_cast<std::size_t>(byteCount);
+}
+
 // UTF-16 code units with every unpaired surrogate replaced.
 std::u16string WellFormed(std::u16string_view units) {
   std::u16string out;
@@ -48,10 +60,7 @@ std::u16string WellFormed(std::u16string_view units) {
 class UnicodeEncoding final : public Encoding {
  public:
   String GetString(const Byte* bytes, int byteCount) const override {
-    if (bytes == nullptr && byteCount != 0) {
-      throw NullReferenceException();
-    }
-    const auto count = static_cast<std::size_t>(byteCount < 0 ? 0 : byteCount);
+    const std::size_t count = ByteCount(bytes, byteCount);
     std::u16string units;
     units.reserve(count / 2 + 1);
     for (std::size_t i = 0; i + 1 < count; i += 2) {
@@ -79,10 +88,7 @@ class UnicodeEncoding final : public Encoding {
 class UTF8Encoding final : public Encoding {
  public:
   String GetString(const Byte* bytes, int byteCount) const override {
-    if (bytes == nullptr && byteCount != 0) {
-      throw NullReferenceException();
-    }
-    const auto count = static_cast<std::size_t>(byteCount < 0 ? 0 : byteCount);
+    const std::size_t count = ByteCount(bytes, byteCount);
     std::u16string text;
     text.reserve(count);
     std::size_t i = 0;

@@ -20,6 +20,8 @@ class Encoding {
   static const Encoding* const Unicode;
   static const Encoding* const UTF8;
 
+  // The text of byteCount bytes. A negative count throws
+  // ArgumentOutOfRangeException, a null pointer with a count NullReferenceException.
   virtual String GetString(const Byte* bytes, int byteCount) const = 0;
   // The bytes of the text; a null reference throws NullReferenceException.
   virtual std::vector<Byte> GetBytes(const String& text) const = 0;
