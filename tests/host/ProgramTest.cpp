@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"address", "x"},
                     R"({"ports": [{"name": "x", "mon": "y"}]})",
                     "ports[0]: unknown key 'mon'"},
+        BadCallCase{"number_too_large", {"printers"}, R"({"printers": 1e999})",
+                    "a number too large to read"},
         BadCallCase{"bad_hive",
                     {"printers"},
                     R"({"registry": {"HKEY_NOWHERE\\A": {}}})",
