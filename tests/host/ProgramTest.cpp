@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "tests/support/CaseName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RowName.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(Program, HelpGoesToStdout) {
 }
 
 struct BadCallCase {
-  const char* what;
+  const char* name;
   std::vector<std::string> arguments;
   std::string json;  // a machine file to write, when not empty
   std::string message;
@@ -181,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"address", "x"},
                     R"({"ports": [{"name": "x", "mon": "y"}]})",
                     "ports[0]: unknown key 'mon'"},
-        BadCallCase{"number_too_large", {"printers"}, R"({"printers": 1e999})",
+        BadCallCase{"number_too_large",
+                    {"printers"},
+                    R"({"printers": 1e999})",
                     "a number too large to read"},
         BadCallCase{"bad_hive",
                     {"printers"},
@@ -191,6 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"printers"},
                     R"({"registry": {"HKLM\\A": {"HostName": 1}}})",
                     "registry.HKLM\\A.HostName: expected a string, found number"}),
-    testing_support::CaseName());
+    testing_support::RowName());
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "spooler/NetworkPrinterType.h"
-#include "tests/support/CaseName.h"
 #include "tests/support/FailingArrayNew.h"
 #include "tests/support/MachineTest.h"
+#include "tests/support/RowName.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(IsNetworkPrinterTypeTest, NullNameEnumeratesNothingAndTouchesNothing) {
 }
 
 struct MonitorCase {
-  const char* what;
+  const char* name;
   std::optional<std::u16string> monitor;  // nothing: a null pointer in the record
   BOOL result;
   std::u16string monitorOut;
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         MonitorCase{"local", u"Local Port", FALSE, u"Local Port", kUntouchedFlag,
                     NoMatchLine(kName)},
         MonitorCase{"null_monitor", std::nullopt, FALSE, u"", kUntouchedFlag, NoMatchLine(kName)}),
-    testing_support::CaseName());
+    testing_support::RowName());
 
 TEST_F(IsNetworkPrinterTypeTest, NameMatchesWholeAndIgnoringCaseOnly) {
   AddPort(u"IP_10.0.0.5", u"TCPMON.DLL");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "spooler/PortAddress.h"
-#include "tests/support/CaseName.h"
 #include "tests/support/MachineTest.h"
+#include "tests/support/RowName.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(GetIpAddressFromPortNameTest, OpensTheKeyForReadingAndReadsInto260ZeroedB
 }
 
 struct FallbackCase {
-  const char* what;
+  const char* name;
   bool createKey;
   std::optional<std::vector<BYTE>> hostName;  // raw REG_SZ data
   std::size_t closes;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    Utf16Bytes(std::u16string(1, u'\0') + u"x", true), 1},
                       FallbackCase{"130_characters_and_nul", true,
                                    Utf16Bytes(std::u16string(130, u'a'), true), 1}),
-    testing_support::CaseName());
+    testing_support::RowName());
 
 TEST_F(GetIpAddressFromPortNameTest, TextFillsTheBufferAtMost) {
   const std::u16string longest(129, u'h');

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "spooler/SpoolerHelper.h"
-#include "tests/support/CaseName.h"
 #include "tests/support/FailingArrayNew.h"
 #include "tests/support/MachineTest.h"
+#include "tests/support/RowName.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -18,9 +18,9 @@ struct Port {
 };
 
 struct ClassificationCase {
-  const char* what;
+  const char* name;
   std::vector<Port> ports;
-  std::u16string name;
+  std::u16string requested;
   bool result;
   PORT_TYPE portType;  // kUntouched when not written
 };
@@ -43,7 +43,7 @@ TEST_P(ClassifiesPort, AsTheListOrTheNameDecides) {
     AddPort(port.name, port.monitor);
   }
   bool result = false;
-  EXPECT_EQ(Classify(c.name, result), c.portType);
+  EXPECT_EQ(Classify(c.requested, result), c.portType);
   EXPECT_EQ(result, c.result);
 }
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                            u"10.0.0.5",
                            true,
                            PORT_TYPE_TCPIP}),
-    testing_support::CaseName());
+    testing_support::RowName());
 
 TEST_F(GetPortTypeTest, EmptyNameAsksNothing) {
   AddPort(u"", u"TCPMON.DLL");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "spooler/SpoolerHelper.h"
-#include "tests/support/CaseName.h"
 #include "tests/support/FailingArrayNew.h"
 #include "tests/support/MachineTest.h"
+#include "tests/support/RowName.h"
 #include "win32/WinError.h"
 
 namespace {
