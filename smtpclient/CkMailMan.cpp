@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "smtpclient/ConnectionCheck.h"
 #include "smtpclient/MessageText.h"
 #include "smtpclient/SmtpSession.h"
 #include "smtpclient/Utf8Text.h"
@@ -24,10 +25,8 @@ smtpclient::Endpoint CkMailMan::ApplyPortRule() {
 }
 
 bool CkMailMan::VerifySmtpConnection() {
-  smtpclient::Endpoint endpoint = ApplyPortRule();
-  endpoint.startTls = false;
-  return smtpclient::RunSession(
-      {host_, endpoint, std::chrono::seconds(connectTimeoutSeconds_), nullptr, nullptr});
+  return smtpclient::CheckConnection(host_, ApplyPortRule(),
+                                     std::chrono::seconds(connectTimeoutSeconds_));
 }
 
 bool CkMailMan::VerifySmtpLogin() {

@@ -28,8 +28,9 @@ class CkMailMan {
   void put_SmtpUsername(const char* username);
   void put_SmtpPassword(const char* password);
 
-  // A connection opens (with implicit TLS when that is on) and the server
-  // greets with 220; no STARTTLS, no login.
+  // A new connection opens within the connect time-out (with implicit TLS
+  // when that is on), the server greets with 220 within the reply bound, and
+  // the client says QUIT: nothing else, no STARTTLS, no login.
   bool VerifySmtpConnection();
   // False at once for an empty login name or password. Otherwise a connection,
   // encrypted as set, on which the server accepts the login with 235; a server

@@ -1,33 +1,21 @@
 #include "smtpclient/SmtpSession.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "smtpclient/AddressSyntax.h"
 #include "smtpclient/AsciiText.h"
+#include "smtpclient/CurlConnection.h"
 #include "smtpclient/ReplyTimeout.h"
 
 namespace smtpclient {
 namespace {
 
-struct CurlEasyCleanup {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
-
 struct CurlListFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
-
-bool CurlReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
-}
 
 // What the session learns from the dialogue as libcurl reports it. libcurl
 // goes on without logging in when the server offers no AUTH, so whether the
@@ -99,56 +87,31 @@ bool IsEnvelope(const OutgoingMail& mail) {
                      [](const std::string& recipient) { return IsMailAddress(recipient); });
 }
 
-std::string ServerUrl(std::string_view host, const Endpoint& endpoint) {
-  std::string url = endpoint.implicitTls ? "smtps://" : "smtp://";
-  if (host.find(':') != std::string_view::npos && host.front() != '[') {
-    url += "[" + std::string(host) + "]";
-  } else {
-    url += host;
-  }
-  return url + ":" + std::to_string(endpoint.port);
-}
-
 }  // namespace
 
 bool RunSession(const SessionPlan& plan) {
-  if (!IsServerHost(plan.host) || plan.endpoint.port < 1 || plan.endpoint.port > 65535 ||
-      (plan.mail != nullptr && !IsEnvelope(*plan.mail)) || !CurlReady()) {
+  if (!IsConnectable(plan.host, plan.endpoint.port) ||
+      (plan.mail != nullptr && !IsEnvelope(*plan.mail))) {
     return false;
   }
-  const CurlEasy handle(curl_easy_init());
+  const CurlEasy handle = NewCurlEasy();
   if (!handle) {
     return false;
   }
   CURL* const curl = handle.get();
   Dialogue dialogue;
   dialogue.loginRequired = plan.login != nullptr;
-  const std::string url = ServerUrl(plan.host, plan.endpoint);
   const long replySeconds = static_cast<long>(ReplyTimeout().count());
 
-  // Every option must take: a client that silently lost one (the login check,
-  // certificate verification) would be unsafe rather than merely failing.
-  bool configured = true;
-  const auto set = [&](CURLoption option, auto value) {
-    configured = configured && curl_easy_setopt(curl, option, value) == CURLE_OK;
-  };
-  set(CURLOPT_URL, url.c_str());
+  CurlOptions set(curl);
+  SetConnectionOptions(set, plan.endpoint.implicitTls ? "smtps" : "smtp", plan.host,
+                       plan.endpoint.port, plan.connectTimeout);
   set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_FORBID_REUSE, 1L);
-  if (plan.connectTimeout.count() > 0) {
-    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(plan.connectTimeout.count()));
-  }
   set(CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
   // A server that stops taking the message is bounded the same way.
   set(CURLOPT_LOW_SPEED_LIMIT, 1L);
   set(CURLOPT_LOW_SPEED_TIME, replySeconds);
-  set(CURLOPT_SSL_VERIFYPEER, 1L);
-  set(CURLOPT_SSL_VERIFYHOST, 2L);
-  if (const char* bundle = std::getenv("SSL_CERT_FILE"); bundle != nullptr && *bundle != '\0') {
-    set(CURLOPT_CAINFO, bundle);
-    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-  }
   set(CURLOPT_USE_SSL,
       static_cast<long>(plan.endpoint.startTls && !plan.endpoint.implicitTls ? CURLUSESSL_ALL
                                                                              : CURLUSESSL_NONE));
@@ -188,7 +151,7 @@ bool RunSession(const SessionPlan& plan) {
     set(CURLOPT_NOBODY, 1L);
   }
 
-  if (!configured || curl_easy_perform(curl) != CURLE_OK) {
+  if (!set.AllTaken() || curl_easy_perform(curl) != CURLE_OK) {
     return false;
   }
   return plan.login == nullptr || dialogue.authAccepted;

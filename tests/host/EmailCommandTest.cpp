@@ -172,7 +172,7 @@ TEST_F(EmailCommand, ReportsAnExceptionOfTheLibraryWithThree) {
   result = Run({"email", "--config", noPassword});
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_THAT(result.err, HasSubstr("NullReferenceException"));
-  EXPECT_THAT(server_.Sessions("plain-auth"), testing::ElementsAre("EHLO NOOP QUIT"));
+  EXPECT_THAT(server_.Sessions("plain-auth"), testing::ElementsAre("QUIT"));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(SendEmail, OverStartTlsWithLoginChecksBothAndSendsOnAThirdConnection) {
   ASSERT_TRUE(helper_.SendEmail(config));
 
   EXPECT_THAT(server_.Sessions("starttls"),
-              ElementsAre("EHLO NOOP QUIT", "EHLO STARTTLS [TLS] EHLO AUTH NOOP QUIT",
+              ElementsAre("QUIT", "EHLO STARTTLS [TLS] EHLO AUTH NOOP QUIT",
                           "EHLO STARTTLS [TLS] EHLO AUTH MAIL RCPT RCPT DATA QUIT"));
   const auto messages = server_.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -82,8 +82,7 @@ TEST_F(SendEmail, OverStartTlsWithLoginChecksBothAndSendsOnAThirdConnection) {
 
 TEST_F(SendEmail, ModeSslIsImplicitTlsOnEveryConnection) {
   ASSERT_TRUE(helper_.SendEmail(Config("tls", u"SSL")));
-  EXPECT_THAT(server_.Sessions("tls"),
-              ElementsAre("EHLO NOOP QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
+  EXPECT_THAT(server_.Sessions("tls"), ElementsAre("QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
   const auto messages = server_.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]["tls"], true);
@@ -96,8 +95,7 @@ class ModeThatIsNeither : public SendEmail, public testing::WithParamInterface<s
 // the port rule's own, anything else means none.
 TEST_P(ModeThatIsNeither, SendsWithoutEncryption) {
   ASSERT_TRUE(helper_.SendEmail(Config("plain", GetParam())));
-  EXPECT_THAT(server_.Sessions("plain"),
-              ElementsAre("EHLO NOOP QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
   const auto messages = server_.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]["tls"], false);
@@ -110,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeThatIsNeither,
 TEST_F(SendEmail, ModeTlsSendsNothingToAServerWithoutStartTls) {
   EXPECT_FALSE(helper_.SendEmail(Config("plain", u"TLS")));
   // The connection check does not upgrade; the sending must, and cannot.
-  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("EHLO NOOP QUIT", "EHLO"));
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT", "EHLO"));
   EXPECT_THAT(server_.Messages(), IsEmpty());
 }
 
@@ -119,8 +117,7 @@ TEST_F(SendEmail, WithoutAuthenticationTheLoginFieldsAreNotRead) {
   config->m_strSmtpUserName = nullptr;
   config->m_strSmtpPassword = nullptr;
   ASSERT_TRUE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain-auth"),
-              ElementsAre("EHLO NOOP QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
+  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
 }
 
 TEST_F(SendEmail, AnEmptyPasswordFailsTheLoginCheckWithoutALoginAttempt) {
@@ -128,7 +125,7 @@ TEST_F(SendEmail, AnEmptyPasswordFailsTheLoginCheckWithoutALoginAttempt) {
   WithLogin(*config);
   config->m_strSmtpPassword = u"";
   EXPECT_FALSE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("EHLO NOOP QUIT"));
+  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("QUIT"));
 }
 
 TEST_F(SendEmail, ARefusedLoginSendsNothing) {
@@ -136,7 +133,7 @@ TEST_F(SendEmail, ARefusedLoginSendsNothing) {
   WithLogin(*config);
   config->m_strSmtpPassword = u"wrong";
   EXPECT_FALSE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("EHLO NOOP QUIT", "EHLO AUTH"));
+  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("QUIT", "EHLO AUTH"));
   EXPECT_THAT(server_.Messages(), IsEmpty());
 }
 
@@ -169,8 +166,8 @@ TEST_P(NullField, ThrowsWhenTheFieldIsReadAndSendsNothing) {
 }
 
 const std::vector<std::string> kNoContact;
-const std::vector<std::string> kAfterConnectionCheck = {"EHLO NOOP QUIT"};
-const std::vector<std::string> kAfterBothChecks = {"EHLO NOOP QUIT", "EHLO AUTH NOOP QUIT"};
+const std::vector<std::string> kAfterConnectionCheck = {"QUIT"};
+const std::vector<std::string> kAfterBothChecks = {"QUIT", "EHLO AUTH NOOP QUIT"};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, NullField,
@@ -199,7 +196,7 @@ TEST_F(SendEmail, WithoutRecipientsTheSendingFailsAfterTheChecks) {
   config->m_strEmail1 = u"";
   config->m_strEmail2 = u"";
   EXPECT_FALSE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("EHLO NOOP QUIT", "EHLO AUTH NOOP QUIT"));
+  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("QUIT", "EHLO AUTH NOOP QUIT"));
   EXPECT_THAT(server_.Messages(), IsEmpty());
 }
 
@@ -255,7 +252,7 @@ TEST_F(SendEmail, ARecipientRefusedByTheServerStopsTheWholeMessage) {
   const auto config = Config("plain", u"");
   config->m_strEmail1 = u"refused@example.com";
   EXPECT_FALSE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("EHLO NOOP QUIT", "EHLO MAIL RCPT QUIT"));
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT", "EHLO MAIL RCPT QUIT"));
   EXPECT_THAT(server_.Messages(), IsEmpty());
 }
 
@@ -308,9 +305,8 @@ TEST_F(SendEmail, TwoCallsWithTheSameRecordCheckAndSendAgain) {
   const auto config = Config("plain", u"");
   ASSERT_TRUE(helper_.SendEmail(config));
   ASSERT_TRUE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain"),
-              ElementsAre("EHLO NOOP QUIT", "EHLO MAIL RCPT RCPT DATA QUIT", "EHLO NOOP QUIT",
-                          "EHLO MAIL RCPT RCPT DATA QUIT"));
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT", "EHLO MAIL RCPT RCPT DATA QUIT",
+                                                     "QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
   const auto messages = server_.Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0]["message_id"], messages[1]["message_id"]);

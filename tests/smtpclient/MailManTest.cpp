@@ -1,11 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "smtpclient/CkEmail.h"
 #include "smtpclient/CkMailMan.h"
@@ -18,22 +19,14 @@ namespace {
 using mailtest::ExpectedMessage;
 using mailtest::ExpectMessage;
 using mailtest::TestSmtpServer;
-using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::HasSubstr;
 using testing::IsEmpty;
-using testing::Not;
 
 const std::string kUser(TestSmtpServer::kUser);
 const std::string kPassword(TestSmtpServer::kPassword);
 
 enum class Security { Plain, Implicit, StartTls };
-
-struct ServerCase {
-  std::string listener;
-  Security security;
-};
 
 class MailManServer : public testing::Test {
  protected:
@@ -93,42 +86,49 @@ class MailManServer : public testing::Test {
   TestSmtpServer server_;
 };
 
-TEST_F(MailManServer, ConnectionCheckReadsTheGreetingAndQuitsWithoutLogin) {
-  CkMailMan plain;
-  Configure(plain, "plain-auth", Security::Plain);
-  Login(plain, kUser, kPassword);
-  EXPECT_TRUE(plain.VerifySmtpConnection());
-  CkMailMan implicit;
-  Configure(implicit, "tls", Security::Implicit, "localhost");
-  EXPECT_TRUE(implicit.VerifySmtpConnection());
-  // The check never upgrades: STARTTLS is for the login and the sending.
-  CkMailMan startTls;
-  Configure(startTls, "starttls", Security::StartTls);
-  EXPECT_TRUE(startTls.VerifySmtpConnection());
+struct ConnectionCase {
+  std::string listener;
+  Security security;
+  std::string host;
+  bool passes;
+  // What the server saw of each session.
+  std::vector<std::string> sessions;
+};
 
-  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("EHLO NOOP QUIT"));
-  EXPECT_THAT(server_.Sessions("tls"), ElementsAre("EHLO NOOP QUIT"));
-  EXPECT_THAT(server_.Sessions("starttls"), ElementsAre("EHLO NOOP QUIT"));
+void PrintTo(const ConnectionCase& c, std::ostream* out) {
+  *out << c.listener << " at " << c.host << " " << testing::PrintToString(c.sessions);
 }
 
-class FailingConnectionCheck : public MailManServer,
-                               public testing::WithParamInterface<ServerCase> {};
+class ConnectionCheck : public MailManServer, public testing::WithParamInterface<ConnectionCase> {};
 
-TEST_P(FailingConnectionCheck, GivesFalseBeforeAnyCommand) {
+// Whatever the greeting, the client says QUIT and nothing else; the login set
+// for the later operations is not used.
+TEST_P(ConnectionCheck, PassesOnlyForA220GreetingAndSaysNothingButQuit) {
   CkMailMan mailman;
-  Configure(mailman, GetParam().listener, GetParam().security);
-  EXPECT_FALSE(mailman.VerifySmtpConnection());
-  EXPECT_THAT(server_.Sessions(GetParam().listener), Not(Contains(HasSubstr("EHLO"))));
+  Configure(mailman, GetParam().listener, GetParam().security, GetParam().host);
+  Login(mailman, kUser, kPassword);
+  EXPECT_EQ(mailman.VerifySmtpConnection(), GetParam().passes);
+  EXPECT_THAT(server_.Sessions(GetParam().listener), ElementsAreArray(GetParam().sessions));
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, FailingConnectionCheck,
-                         testing::Values(ServerCase{"tls-other", Security::Implicit},
-                                         ServerCase{"refusing-greeting", Security::Plain}),
-                         [](const auto& test) {
-                           std::string name = test.param.listener;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ConnectionCheck,
+    testing::Values(
+        ConnectionCase{"plain-auth", Security::Plain, "127.0.0.1", true, {"QUIT"}},
+        ConnectionCase{"tls", Security::Implicit, "localhost", true, {"QUIT"}},
+        ConnectionCase{"tls", Security::Implicit, "127.0.0.1", true, {"QUIT"}},
+        // The check never upgrades: STARTTLS is for the login and the sending.
+        ConnectionCase{"starttls", Security::StartTls, "127.0.0.1", true, {"QUIT"}},
+        // Three lines, the second split between its CR and its LF.
+        ConnectionCase{"multiline-greeting", Security::Plain, "127.0.0.1", true, {"QUIT"}},
+        // A refusing server waits for the QUIT.
+        ConnectionCase{"refusing-greeting", Security::Plain, "127.0.0.1", false, {"QUIT"}},
+        ConnectionCase{"multiline-refusing", Security::Plain, "127.0.0.1", false, {"QUIT"}},
+        // A certificate for another host name ends the check at the handshake.
+        ConnectionCase{"tls-other", Security::Implicit, "127.0.0.1", false, {}},
+        ConnectionCase{"tls-other", Security::Implicit, "localhost", false, {}},
+        // A greeting in the clear is no TLS.
+        ConnectionCase{"plain", Security::Implicit, "127.0.0.1", false, {}}));
 
 TEST_F(MailManServer, ConnectionCheckFailsWithoutAServerOrWithABadAddress) {
   const auto check = [](const char* host, int port) {
@@ -155,7 +155,48 @@ TEST_F(MailManServer, TlsTrustsTheSystemStoreWithoutSslCertFile) {
   CkMailMan mailman;
   Configure(mailman, "tls", Security::Implicit);
   EXPECT_FALSE(mailman.VerifySmtpConnection());
-  EXPECT_THAT(server_.Sessions("tls"), Not(Contains(HasSubstr("EHLO"))));
+  EXPECT_THAT(server_.Sessions("tls"), IsEmpty());
+}
+
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name); old != nullptr) {
+      old_ = old;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(MailManServer, ConnectionCheckGoesStraightToTheServerWhateverProxyIsSet) {
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(mailtest::UnusedPort());
+  {
+    const ScopedVariable http("http_proxy", proxy);
+    const ScopedVariable https("https_proxy", proxy);
+    const ScopedVariable all("all_proxy", proxy);
+    CkMailMan plain;
+    Configure(plain, "plain", Security::Plain);
+    EXPECT_TRUE(plain.VerifySmtpConnection());
+    CkMailMan implicit;
+    Configure(implicit, "tls", Security::Implicit, "localhost");
+    EXPECT_TRUE(implicit.VerifySmtpConnection());
+  }
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT"));
+  EXPECT_THAT(server_.Sessions("tls"), ElementsAre("QUIT"));
 }
 
 struct LoginCase {
@@ -368,6 +409,18 @@ TEST_F(MailManServer, EveryOperationGivesUpOnAServerThatNeverGreets) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
   EXPECT_EQ(server_.Connections("silent"), 3);
+  smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
+}
+
+TEST_F(MailManServer, ConnectionCheckAwaitsTheAnswerToQuitNoLongerThanTheReplyBound) {
+  smtpclient::SetReplyTimeout(std::chrono::seconds(1));
+  CkMailMan mailman;
+  Configure(mailman, "greeting-only", Security::Plain);
+  const auto start = std::chrono::steady_clock::now();
+  // The greeting decides; the QUIT that is never answered does not.
+  EXPECT_TRUE(mailman.VerifySmtpConnection());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_THAT(server_.Sessions("greeting-only"), ElementsAre("QUIT"));
   smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
 }
 

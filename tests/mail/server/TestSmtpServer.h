@@ -19,7 +19,10 @@ namespace mailtest {
 //   starttls, starttls-noauth: STARTTLS offered (AUTH only after it)
 //   tls, tls-noauth, tls-refuse: implicit TLS
 //   starttls-other, tls-other: a certificate for another host name
-//   silent: never greets; refusing-greeting: greets with 554
+//   silent: never greets; greeting-only: greets with 220, then never answers
+//   refusing-greeting: greets with 554; multiline-greeting: greets with 220 on
+//   three lines, written in pieces; multiline-refusing: 220- and then 554;
+//   these three answer QUIT with 221 and everything else with 503
 // "Accepted" means the login kUser / kPassword. Recipients whose local part
 // starts with "refused" are refused at RCPT. The certificates come from a
 // throwaway CA made for this server; SSL_CERT_FILE names it while the server

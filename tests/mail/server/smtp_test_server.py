@@ -4,9 +4,10 @@
 Makes a throwaway certificate authority and two server certificates with the
 openssl command, then listens on one ephemeral port per kind of server that
 the tests need (plain, STARTTLS, implicit TLS; AUTH accepted, refused or not
-offered; a certificate for another host; a server that never greets; one that
-greets with a refusal). Once every port is bound it prints one JSON line,
-{"ca": CA_FILE, "ports": {NAME: PORT, ...}}, and serves until it is killed.
+offered; a certificate for another host; servers that follow a script: one
+that never greets, greetings of one line or several, refusing or not). Once
+every port is bound it prints one JSON line, {"ca": CA_FILE, "ports": {NAME:
+PORT, ...}}, and serves until it is killed.
 
 It also ends when its standard input does, so that a test that dies leaves
 no server behind.
@@ -214,18 +215,45 @@ async def serve_smtp(log, name, security, auth, certificate, login):
     return server
 
 
-async def serve_silent(log, name, greeting):
-    """Accepts connections, sends the greeting if there is one, and never
-    answers anything after it."""
-    async def hold(reader, writer):
-        log.write(name, log.new_session(), "connect")
-        if greeting:
-            writer.write(greeting)
+# Servers that follow a script instead of speaking SMTP. name: (greeting,
+# answers). The greeting is written in the pieces given, with a pause between
+# them (None: the server never greets). A server that answers records every
+# command line and replies 221 to QUIT, closing then, and 503 to anything
+# else, as a server that refused in its greeting must; one that does not
+# answer records what it receives and never writes again.
+SCRIPTED_LISTENERS = {
+    "silent": (None, False),
+    "refusing-greeting": ([b"554 5.3.2 No service here\r\n"], True),
+    "multiline-greeting": ([b"220-smtp.test NativeWrapper test server\r\n22",
+                            b"0-a greeting in pieces\r", b"\n220 ready\r\n"], True),
+    "multiline-refusing": ([b"220-smtp.test NativeWrapper test server\r\n",
+                            b"554 5.3.2 No service after all\r\n"], True),
+    "greeting-only": ([b"220 smtp.test NativeWrapper test server\r\n"], False),
+}
+
+
+async def serve_scripted(log, name, greeting, answers):
+    async def follow(reader, writer):
+        session = log.new_session()
+        log.write(name, session, "connect")
+        for piece in greeting or ():
+            writer.write(piece)
             await writer.drain()
-        await reader.read()
+            await asyncio.sleep(0.05)
+        while line := await reader.readline():
+            verb = line.decode("latin-1").split(maxsplit=1)[0].upper() if line.strip() else ""
+            log.write(name, session, "command", verb=verb)
+            if not answers:
+                continue
+            if verb == "QUIT":
+                writer.write(b"221 2.0.0 Bye\r\n")
+                await writer.drain()
+                break
+            writer.write(b"503 5.5.1 Bad sequence of commands\r\n")
+            await writer.drain()
         writer.close()
 
-    return await asyncio.start_server(hold, "127.0.0.1", 0)
+    return await asyncio.start_server(follow, "127.0.0.1", 0)
 
 
 def exit_when_stdin_ends():
@@ -251,9 +279,8 @@ async def main():
     for name, (security, auth, certificate) in SMTP_LISTENERS.items():
         servers[name] = await serve_smtp(log, name, security, auth,
                                          certificates[certificate], login)
-    servers["silent"] = await serve_silent(log, "silent", None)
-    servers["refusing-greeting"] = await serve_silent(
-        log, "refusing-greeting", b"554 5.3.2 No service here\r\n")
+    for name, (greeting, answers) in SCRIPTED_LISTENERS.items():
+        servers[name] = await serve_scripted(log, name, greeting, answers)
 
     ports = {name: s.sockets[0].getsockname()[1] for name, s in servers.items()}
     print(json.dumps({"ca": ca_file, "ports": ports}), flush=True)
