@@ -118,9 +118,7 @@ bool CheckConnection(std::string_view host, const Endpoint& endpoint,
   // A connection made only to connect is never reused; libcurl keeps it open
   // for the handle until the handle goes.
   set(CURLOPT_CONNECT_ONLY, 1L);
-  // Straight to the server, as an SMTP client goes: no proxy from the
-  // environment, and no web protocol named in the TLS handshake.
-  set(CURLOPT_PROXY, "");
+  // No web protocol named in the TLS handshake.
   set(CURLOPT_SSL_ENABLE_ALPN, 0L);
   if (!set.AllTaken() || curl_easy_perform(curl) != CURLE_OK) {
     return false;

@@ -38,6 +38,9 @@ void SetConnectionOptions(CurlOptions& set, std::string_view scheme, std::string
   // libcurl keeps its own copy of every text option.
   set(CURLOPT_URL, ServerUrl(scheme, host, port).c_str());
   set(CURLOPT_NOSIGNAL, 1L);
+  // Every connection goes straight to the server: a proxy named in the
+  // environment would see the login and decide where the mail goes.
+  set(CURLOPT_PROXY, "");
   if (connectTimeout.count() > 0) {
     set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.count()));
   }

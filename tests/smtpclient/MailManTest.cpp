@@ -182,20 +182,23 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-TEST_F(MailManServer, ConnectionCheckGoesStraightToTheServerWhateverProxyIsSet) {
+TEST_F(MailManServer, EveryConnectionGoesStraightToTheServerWhateverProxyIsSet) {
   const std::string proxy = "http://127.0.0.1:" + std::to_string(mailtest::UnusedPort());
   {
     const ScopedVariable http("http_proxy", proxy);
     const ScopedVariable https("https_proxy", proxy);
+    const ScopedVariable smtp("smtp_proxy", proxy);
+    const ScopedVariable smtps("smtps_proxy", proxy);
     const ScopedVariable all("all_proxy", proxy);
     CkMailMan plain;
     Configure(plain, "plain", Security::Plain);
     EXPECT_TRUE(plain.VerifySmtpConnection());
+    EXPECT_TRUE(SendComposed(plain));
     CkMailMan implicit;
     Configure(implicit, "tls", Security::Implicit, "localhost");
     EXPECT_TRUE(implicit.VerifySmtpConnection());
   }
-  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT"));
+  EXPECT_THAT(server_.Sessions("plain"), ElementsAre("QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
   EXPECT_THAT(server_.Sessions("tls"), ElementsAre("QUIT"));
 }
 
