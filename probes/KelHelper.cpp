@@ -35,8 +35,10 @@ bool KelHelper::IsInstalled(bool& bDocSupported) {
     return false;
   }
   ComReference<IKelOCRWrapper> kel(pObject);
+  // A server that reports success without an object cannot be asked: the
+  // component counts as installed, without documents.
   std::uint8_t answer = 0;
-  bDocSupported = SUCCEEDED(kel->GetDocSupported(&answer)) && answer == 1;
+  bDocSupported = pObject != nullptr && SUCCEEDED(kel->GetDocSupported(&answer)) && answer == 1;
   m_bDocSupported.store(bDocSupported);
   kel.Release();
   return true;

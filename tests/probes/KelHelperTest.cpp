@@ -57,10 +57,21 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, KelAnswerTest,
     ::testing::Values(AnswerCase{"kel_answer_1", true}, AnswerCase{"kel_answer_1_s_false", true},
                       AnswerCase{"kel_answer_0", false}, AnswerCase{"kel_answer_2", false},
-                      AnswerCase{"kel_answer_ff", false}, AnswerCase{"kel_question_fails", false}),
+                      AnswerCase{"kel_answer_ff", false}, AnswerCase{"kel_question_fails", false},
+                      AnswerCase{"kel_silent", false}),
     probe_testing::ByName());
 
 class KelHelperTest : public probe_testing::ProbeTest {};
+
+TEST_F(KelHelperTest, CreationWithoutAnObjectCountsAsInstalledWithoutDocuments) {
+  SetDocumentAnswer(true);
+  RegisterComponent(CLSID_KelOCRWrapper, "null_object");
+  bool bDocSupported = true;
+  EXPECT_TRUE(KelHelper::IsInstalled(bDocSupported));
+  EXPECT_FALSE(bDocSupported);
+  EXPECT_FALSE(KelHelper::IsDocSupported());
+  EXPECT_EQ(win32::Com().CallingThread().apartment, win32::ComApartment::None);
+}
 
 TEST_F(KelHelperTest, FailedCreationLeavesTheAnswer) {
   const char* const registrations[] = {nullptr, "no_interface", "failing_factory",

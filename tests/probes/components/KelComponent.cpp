@@ -1,5 +1,6 @@
 // The first OCR component. Each build answers the document question in its
-// own way, set by KEL_DOC_STATUS and KEL_DOC_ANSWER.
+// own way, set by KEL_DOC_STATUS and KEL_DOC_ANSWER; without KEL_DOC_ANSWER it
+// leaves the caller's byte as it was.
 
 #include "probes/OcrComponents.h"
 #include "tests/probes/components/ComponentObject.h"
@@ -27,7 +28,11 @@ class KelObject final : public ComObject<IKelOCRWrapper> {
 
   HRESULT GetDocSupported(std::uint8_t* answer) override {
     Note(kComponent, ComponentEvent::DocAsked);
+#ifdef KEL_DOC_ANSWER
     *answer = KEL_DOC_ANSWER;
+#else
+    static_cast<void>(answer);
+#endif
     return KEL_DOC_STATUS;
   }
 
