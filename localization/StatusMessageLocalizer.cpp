@@ -41,10 +41,16 @@ StatusMessageLocalizer::StatusMessageLocalizer()
   if (m_hDll == nullptr) {
     return;
   }
-  m_pfnUpdateTRS = ExportOf<UpdateTRSFunction>(m_hDll, "UpdateTRS");
-  if (const auto construct =
-          ExportOf<ConstructFunction>(m_hDll, "StatusMessageDictionaryConstruct")) {
-    m_pDictionary = construct();
+  // An object that throws here is never destroyed: give the library back first.
+  try {
+    m_pfnUpdateTRS = ExportOf<UpdateTRSFunction>(m_hDll, "UpdateTRS");
+    if (const auto construct =
+            ExportOf<ConstructFunction>(m_hDll, "StatusMessageDictionaryConstruct")) {
+      m_pDictionary = construct();
+    }
+  } catch (...) {
+    FreeLibrary(m_hDll);
+    throw;
   }
 }
 
@@ -85,7 +91,7 @@ bool StatusMessageLocalizer::UpdateTRS(std::u16string langcode) {
   if (m_pfnUpdateTRS == nullptr) {
     return false;
   }
-  return m_pfnUpdateTRS(langcode.c_str());
+  return m_pfnUpdateTRS(langcode.c_str()) != 0;
 }
 
 }  // namespace NativeWrapper

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "localization/StatusMessageDictionary.h"
@@ -34,7 +35,8 @@ class StatusMessageLocalizer {
   StatusMessageLocalizer& operator=(const StatusMessageLocalizer&) = delete;
 
  private:
-  using UpdateTRSFunction = bool (*)(const char16_t* langcode);
+  // The export answers a one-byte boolean; any value but 0 means true.
+  using UpdateTRSFunction = std::uint8_t (*)(const char16_t* langcode);
 
   StatusMessageLocalizer();
   ~StatusMessageLocalizer();

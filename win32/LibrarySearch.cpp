@@ -1,8 +1,10 @@
 #include "win32/LibrarySearch.h"
 
 #include <glob.h>
+#include <sys/auxv.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace win32 {
@@ -98,6 +100,24 @@ std::vector<fs::path> SystemLibraryFolders() {
   return folders;
 }
 
+// The folders of LD_LIBRARY_PATH, as the dynamic linker takes them, but only
+// the absolute ones: an empty or relative entry means the current directory.
+// A program run with raised privileges ignores the variable, as the dynamic
+// linker does.
+void AddLibraryPathFolders(std::vector<fs::path>& folders) {
+  const char* const value = std::getenv("LD_LIBRARY_PATH");
+  if (value == nullptr || getauxval(AT_SECURE) != 0) {
+    return;
+  }
+  const std::string_view entries(value);
+  std::size_t start = 0;
+  while (start <= entries.size()) {
+    const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());
+    AddFolder(folders, fs::path(entries.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
 fs::path ExecutableFolder() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
@@ -153,6 +173,7 @@ std::vector<fs::path> LibrarySearchFolders() {
   static const std::vector<fs::path> systemFolders = SystemLibraryFolders();
   std::vector<fs::path> folders;
   AddFolder(folders, ExecutableFolder());
+  AddLibraryPathFolders(folders);
   for (const fs::path& folder : systemFolders) {
     AddFolder(folders, folder);
   }

@@ -122,13 +122,30 @@ TEST_F(NativeHelperLocalizationTest, ASecondInitialisationSwitchesTheLanguageWit
   EXPECT_EQ(CountOf("Unloaded"), 0u);
 }
 
-TEST_F(NativeHelperLocalizationTest, AnEmptyTranslationIsNeverStored) {
+TEST_F(NativeHelperLocalizationTest, NoTranslationLeavesTheCallersVariable) {
   NativeHelper helper;
   ASSERT_TRUE(helper.InitStatusMessageLocalizer(u"/languages", u"de"));
-  Script().lookup = LookupReply{u""s, true, {}};
-  String locstring = u"Ready";
-  EXPECT_FALSE(helper.GetString(u"Ready", locstring));
-  EXPECT_EQ(locstring, String(u"Ready"));
+  // An empty text that the dictionary calls found, and a text that it calls
+  // not found: neither reaches the caller.
+  for (const LookupReply& reply :
+       {LookupReply{u""s, true, {}}, LookupReply{u"Bereit"s, false, {}}}) {
+    Script().lookup = reply;
+    String locstring = u"Ready";
+    EXPECT_FALSE(helper.GetString(u"Ready", locstring));
+    EXPECT_EQ(locstring, String(u"Ready"));
+  }
+}
+
+TEST_F(NativeHelperLocalizationTest, AHelperDroppedWithoutDisposeReleasesNothing) {
+  {
+    NativeHelper dropped;
+    ASSERT_TRUE(dropped.InitStatusMessageLocalizer(u"/languages", u"de"));
+  }
+  String locstring;
+  EXPECT_TRUE(NativeHelper().GetString(u"Ready", locstring));
+  EXPECT_EQ(locstring, String(u"[de] Ready"));
+  EXPECT_EQ(Frees(), 0u);
+  EXPECT_EQ(CountOf("ReleaseDictionary"), 0u);
 }
 
 TEST_F(NativeHelperLocalizationTest, TextsReachTheDictionaryUpToAnEmbeddedNul) {

@@ -250,4 +250,21 @@ TEST_F(LoaderTest, NeverLoadsALibraryPlantedInTheCurrentDirectory) {
   EXPECT_TRUE(fs::exists(mark));
 }
 
+// An absolute folder of LD_LIBRARY_PATH is part of the system's search; it
+// comes after the executable's folder.
+TEST_F(LoaderTest, SearchesTheAbsoluteFoldersOfTheLibraryPath) {
+  TemporaryFolder cwd;
+  TemporaryFolder installed;
+  fs::copy_file(PLANTED_LIBRARY, installed.Path() / "StatusMessage.dll");
+  const fs::path mark = cwd.Path() / "library-ran";
+  testing_support::ProcessOptions options;
+  options.workingFolder = cwd.Path();
+  options.environment = {{"LD_LIBRARY_PATH", "sub::" + installed.Path().string()},
+                         {"PLANTED_LIBRARY_MARK", mark.string()}};
+  const testing_support::ProcessResult result =
+      testing_support::RunProcess(LOADER_PROBE, {"StatusMessage.dll"}, options);
+  EXPECT_EQ(result.out, "loaded\n") << result.err;
+  EXPECT_TRUE(fs::exists(mark));
+}
+
 }  // namespace
