@@ -9,7 +9,7 @@ namespace host {
 namespace {
 
 int RunPrinters(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-  PrepareMachine(commandLine, err);
+  const PreparedMachine machine = PrepareMachine(commandLine, err);
   NativeWrapper::NativeHelper helper;
   const NativeWrapper::TCPIPPrinterList printers = System::gcnew<
       System::Collections::Generic::List<System::Handle<NativeWrapper::TCPIPPrinter>>>();
@@ -21,7 +21,7 @@ int RunPrinters(const CommandLine& commandLine, std::ostream& out, std::ostream&
 }
 
 int RunAddress(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-  PrepareMachine(commandLine, err);
+  const PreparedMachine machine = PrepareMachine(commandLine, err);
   NativeWrapper::NativeHelper helper;
   const System::String portName(FromUtf8(commandLine.Arguments().at(0)));
   out << ToUtf8(helper.GetIpAddressForPortName(portName)) << '\n';

@@ -15,7 +15,7 @@ const char* Answer(bool value) {
 }
 
 int RunProbes(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-  PrepareMachine(commandLine, err);
+  const PreparedMachine machine = PrepareMachine(commandLine, err);
   NativeWrapper::NativeHelper helper;
   // One call at a time, in this order: each one probes the machine anew.
   out << "IsOcrInstalled " << Answer(helper.IsOcrInstalled()) << '\n';
@@ -69,7 +69,7 @@ int RunIme(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
   // The handle is checked before the machine is read, so that a mistake in
   // either is reported on its own.
   const std::uintptr_t handle = ParseWindowHandle(commandLine.Arguments().at(0));
-  PrepareMachine(commandLine, err);
+  const PreparedMachine machine = PrepareMachine(commandLine, err);
   NativeWrapper::NativeHelper helper;
   const System::IntPtr window(reinterpret_cast<void*>(handle));
   out << Answer(helper.CheckIMEForAlphaNumeric(window)) << '\n';
