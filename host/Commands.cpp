@@ -5,13 +5,8 @@ namespace host {
 
 std::span<const Command> Commands() {
   static const std::vector<Command> commands = {
-      PrintersCommand(),
-      AddressCommand(),
-      LocalizeCommand(),
-      UpdateTrsCommand(),
-      EmailCommand(),
-      ProbesCommand(),
-      ImeCommand(),
+      PrintersCommand(), AddressCommand(), LocalizeCommand(), UpdateTrsCommand(),
+      EmailCommand(),    ProbesCommand(),  ImeCommand(),
   };
   return commands;
 }

@@ -59,7 +59,7 @@ std::u16string GetIpAddressFromPortName(const std::u16string& portname, std::u16
   }
 
   if (IpAddress.empty()) {
-    IpAddress = portname;
+    IpAddress = portname.c_str();
   }
   return IpAddress;
 }

@@ -1,6 +1,7 @@
 #include "win32/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -340,7 +341,8 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
     return record(win32::Status(ERROR_FILE_NOT_FOUND));
   }
   const std::vector<BYTE>& data = value->second.data;
-  const auto size = static_cast<DWORD>(data.size());
+  // A size beyond what a DWORD holds is reported as the largest one, and never fits.
+  const auto size = static_cast<DWORD>(std::min<std::size_t>(data.size(), UINT32_MAX));
   if (lpType != nullptr) {
     *lpType = value->second.type;
   }
@@ -351,7 +353,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
   if (lpData == nullptr) {
     return record(win32::Status(ERROR_SUCCESS));
   }
-  if (sizeIn < size) {
+  if (sizeIn < data.size()) {
     return record(win32::Status(ERROR_MORE_DATA));
   }
   std::copy(data.begin(), data.end(), lpData);

@@ -1,5 +1,6 @@
 #include "win32/Spooler.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -30,8 +31,10 @@ State& TheState() {
   return state;
 }
 
-DWORD StringBytes(const std::optional<std::u16string>& text) {
-  return text ? static_cast<DWORD>((text->size() + 1) * sizeof(WCHAR)) : 0;
+// Sizes are summed wider than a DWORD, so that a list too large to report
+// can never wrap into one that seems to fit.
+std::uint64_t StringBytes(const std::optional<std::u16string>& text) {
+  return text ? (std::uint64_t{text->size()} + 1) * sizeof(WCHAR) : 0;
 }
 
 // Copies the text behind the records and returns where it now lies.
@@ -40,18 +43,18 @@ LPWSTR Place(const std::optional<std::u16string>& text, LPBYTE& cursor) {
     return nullptr;
   }
   auto* placed = reinterpret_cast<LPWSTR>(cursor);
-  const DWORD bytes = StringBytes(text);
+  const auto bytes = static_cast<std::size_t>(StringBytes(text));
   std::memcpy(cursor, text->c_str(), bytes);
   cursor += bytes;
   return placed;
 }
 
-DWORD BytesNeeded(const PrinterEntry& printer) {
+std::uint64_t BytesNeeded(const PrinterEntry& printer) {
   return StringBytes(printer.name) + StringBytes(printer.portName) +
          StringBytes(printer.driverName);
 }
 
-DWORD BytesNeeded(const PortEntry& port) {
+std::uint64_t BytesNeeded(const PortEntry& port) {
   return StringBytes(port.name) + StringBytes(port.monitorName) + StringBytes(port.description);
 }
 
@@ -78,12 +81,16 @@ bool IsLocalMachine(LPCWSTR name) {
 template <class Record, class Entry>
 DWORD Lay(const std::vector<Entry>& entries, LPBYTE buffer, DWORD cbBuf, LPDWORD pcbNeeded,
           LPDWORD pcReturned) {
-  DWORD needed = static_cast<DWORD>(entries.size() * sizeof(Record));
+  std::uint64_t needed = std::uint64_t{entries.size()} * sizeof(Record);
   for (const Entry& entry : entries) {
     needed += BytesNeeded(entry);
   }
-  *pcbNeeded = needed;
   *pcReturned = 0;
+  if (needed > UINT32_MAX) {
+    *pcbNeeded = 0;
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  *pcbNeeded = static_cast<DWORD>(needed);
   if (entries.empty()) {
     return ERROR_SUCCESS;
   }
@@ -101,8 +108,14 @@ DWORD Lay(const std::vector<Entry>& entries, LPBYTE buffer, DWORD cbBuf, LPDWORD
 
 // One enumeration call: the argument checks, an injected fault or the list,
 // the log entry, then the action that a test wanted after the call.
+struct CallArguments {
+  DWORD flags;
+  DWORD level;
+  LPCWSTR name;
+};
+
 template <class Record, class Entry>
-BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::*list, bool argumentsValid,
+BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::*list, CallArguments arguments,
                DWORD argumentError, LPBYTE buffer, DWORD cbBuf, LPDWORD pcbNeeded,
                LPDWORD pcReturned) {
   State& state = TheState();
@@ -112,7 +125,7 @@ BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::*list, bool arguments
     std::lock_guard lock(state.mutex);
     Fault& fault = state.faults[call];
     afterCall = std::exchange(fault.afterCall, nullptr);
-    if (!argumentsValid) {
+    if (argumentError != ERROR_SUCCESS) {
       error = argumentError;
     } else if (pcbNeeded == nullptr || pcReturned == nullptr) {
       error = RPC_X_NULL_REF_POINTER;
@@ -126,8 +139,9 @@ BOOL Enumerate(SpoolerCall call, std::vector<Entry> State::*list, bool arguments
     if (error != ERROR_SUCCESS) {
       SetLastError(error);
     }
-    state.calls.push_back(
-        {call, buffer != nullptr, cbBuf, error == ERROR_SUCCESS ? TRUE : FALSE, GetLastError()});
+    state.calls.push_back({call, buffer != nullptr, cbBuf, error == ERROR_SUCCESS ? TRUE : FALSE,
+                           GetLastError(), arguments.flags, arguments.level,
+                           arguments.name != nullptr});
   }
   if (afterCall) {
     afterCall();
@@ -207,7 +221,7 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
     argumentError = ERROR_INVALID_NAME;
   }
   return win32::Enumerate<PRINTER_INFO_2W>(
-      win32::SpoolerCall::EnumPrintersW, &win32::State::printers, argumentError == ERROR_SUCCESS,
+      win32::SpoolerCall::EnumPrintersW, &win32::State::printers, {Flags, Level, Name},
       argumentError, pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
 }
 
@@ -220,6 +234,6 @@ BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pc
     argumentError = ERROR_INVALID_NAME;
   }
   return win32::Enumerate<PORT_INFO_2W>(win32::SpoolerCall::EnumPortsW, &win32::State::ports,
-                                        argumentError == ERROR_SUCCESS, argumentError, pPort, cbBuf,
-                                        pcbNeeded, pcReturned);
+                                        {0, Level, pName}, argumentError, pPort, cbBuf, pcbNeeded,
+                                        pcReturned);
 }

@@ -34,6 +34,9 @@ struct SpoolerCallRecord {
   DWORD cbBuf;
   BOOL result;
   DWORD lastError;  // as the call left it
+  DWORD flags;      // EnumPrintersW's flags; 0 for EnumPortsW
+  DWORD level;
+  bool hadName;  // a server name was passed, even an empty one
 };
 
 // All members are safe to call from several threads.

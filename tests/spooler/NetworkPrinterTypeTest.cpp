@@ -107,6 +107,16 @@ TEST_F(IsNetworkPrinterTypeTest, NameMatchesWholeAndIgnoringCaseOnly) {
             (std::vector<std::u16string>{NoMatchLine(u"IP_10.0.0"), NoMatchLine(u"IP_10.0.0.55")}));
 }
 
+TEST_F(IsNetworkPrinterTypeTest, CaseIsIgnoredForAsciiLettersOnly) {
+  AddPort(u"\u00C91", u"TCPMON.DLL");
+  AddPort(u"P", u"wsd \u00E9");
+  EXPECT_EQ(Check(u"\u00E91").result, FALSE);
+  const Outcome guess = Check(u"p");
+  EXPECT_EQ(guess.result, TRUE);
+  EXPECT_EQ(debug_.Lines(), (std::vector<std::u16string>{NoMatchLine(u"\u00E91"),
+                                                         BestGuessLine(u"p", u"WSD \u00E9")}));
+}
+
 TEST_F(IsNetworkPrinterTypeTest, UndecidingRecordDoesNotEndTheSearch) {
   AddPort(u"IP_10.0.0.5", u"Local Port");
   AddPort(u"IP_10.0.0.5", u"TCPMON.DLL");

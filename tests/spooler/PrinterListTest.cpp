@@ -4,6 +4,7 @@
 #include "tests/support/FailingArrayNew.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/RowName.h"
+#include "win32/Spooler.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -55,6 +56,15 @@ TEST_F(LoadSpoolerListTest, ConfirmedPortGivesItsHostName) {
   ASSERT_EQ(debug_.Lines().size(), 2u);
   EXPECT_EQ(debug_.Lines()[0], u"EnumPrinters Error, 122");
   EXPECT_EQ(PortEnumerations(), 4u);  // classification and monitor check, two calls each
+  // Every query asks the local machine (no server name) at level 2, and the
+  // printer queries ask for the local printers alone.
+  for (const win32::SpoolerCallRecord& call : win32::Spooler().Calls()) {
+    EXPECT_EQ(call.level, 2u);
+    EXPECT_FALSE(call.hadName);
+    if (call.call == win32::SpoolerCall::EnumPrintersW) {
+      EXPECT_EQ(call.flags, PRINTER_ENUM_LOCAL);
+    }
+  }
 }
 
 TEST_F(LoadSpoolerListTest, FiltersByPortNameAndDriverNameCaseSensitively) {
