@@ -23,7 +23,9 @@ class CkMailMan {
   // STARTTLS after the greeting, required: a server without it fails the operation.
   void put_StartTLS(bool on) { endpoint_.startTls = on; }
   void put_SmtpPort(int port) { endpoint_.port = port; }
-  // In seconds, for opening a connection; 0 or less leaves libcurl's default.
+  // In seconds, for opening a connection: TCP, and the handshake for implicit
+  // TLS. The replies after it have a bound of their own. 0 or less:
+  // libcurl's default of 300 seconds.
   void put_ConnectTimeout(int seconds) { connectTimeoutSeconds_ = seconds; }
   void put_SmtpUsername(const char* username);
   void put_SmtpPassword(const char* password);

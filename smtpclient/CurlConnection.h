@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace smtpclient {
@@ -12,6 +14,15 @@ struct CurlEasyCleanup {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
+
+struct CurlListFree {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+
+// The texts as a libcurl list; null when there are none or the list cannot be
+// made.
+CurlList NewCurlList(std::span<const std::string> texts);
 
 // A new libcurl handle; null when libcurl cannot start or make one.
 CurlEasy NewCurlEasy();
@@ -25,8 +36,11 @@ class CurlOptions {
 
   template <typename Value>
   void operator()(CURLoption option, Value value) {
-    allTaken_ = allTaken_ && curl_easy_setopt(curl_, option, value) == CURLE_OK;
+    Note(curl_easy_setopt(curl_, option, value) == CURLE_OK);
   }
+
+  // For what goes wrong before the option is set: a list that was not made.
+  void Note(bool taken) { allTaken_ = allTaken_ && taken; }
 
   bool AllTaken() const { return allTaken_; }
 
@@ -40,12 +54,18 @@ class CurlOptions {
 // never tried.
 bool IsConnectable(std::string_view host, int port);
 
+// The time allowed for opening a connection (the TCP connection, and the
+// handshake for implicit TLS): the one given, or libcurl's own default of 300
+// seconds when it is not positive.
+std::chrono::seconds OpeningTimeout(std::chrono::seconds connectTimeout);
+
 // What every connection of the client has in common: the server under the
-// scheme, the connect time-out (libcurl's own when it is not positive; the TLS
-// handshake counts) and TLS that verifies the server's certificate and host
-// name against the system's trust store, or only against the bundle that
-// SSL_CERT_FILE names.
-void SetConnectionOptions(CurlOptions& set, std::string_view scheme, std::string_view host,
-                          int port, std::chrono::seconds connectTimeout);
+// scheme, and TLS that verifies the server's certificate and host name against
+// the system's trust store, or only against the bundle that SSL_CERT_FILE
+// names; the port routes of the tests (kept in `routes`, which must live as
+// long as the handle works). Each operation bounds the opening of its
+// connection itself.
+void SetConnectionOptions(CurlOptions& set, CurlList& routes, std::string_view scheme,
+                          std::string_view host, int port);
 
 }  // namespace smtpclient

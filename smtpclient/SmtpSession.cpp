@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <limits>
 
 #include "smtpclient/AddressSyntax.h"
 #include "smtpclient/AsciiText.h"
@@ -12,10 +12,7 @@
 namespace smtpclient {
 namespace {
 
-struct CurlListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+using Clock = std::chrono::steady_clock;
 
 // What the session learns from the dialogue as libcurl reports it. libcurl
 // goes on without logging in when the server offers no AUTH, so whether the
@@ -52,6 +49,27 @@ int CheckLogin(void* context, char*, char*, int, int) {
                                                           : CURL_PREREQFUNC_OK;
 }
 
+// libcurl's connect time-out would cover its whole connect phase: the greeting,
+// EHLO, STARTTLS and AUTH as well. The connect time-out is for opening the
+// connection only, so the session watches that itself, and libcurl bounds
+// every reply after it by the reply bound.
+struct Opening {
+  CURL* curl;
+  CURLINFO openedAt;  // the time that libcurl notes once the connection is open
+  Clock::time_point deadline;
+};
+
+// libcurl calls this at least about once a second while the session runs,
+// also while it connects.
+int AbortUnopenedAfterDeadline(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const Opening& opening = *static_cast<const Opening*>(context);
+  curl_off_t openedAt = 0;
+  if (curl_easy_getinfo(opening.curl, opening.openedAt, &openedAt) != CURLE_OK) {
+    return 1;
+  }
+  return openedAt == 0 && Clock::now() >= opening.deadline ? 1 : 0;
+}
+
 std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* context) {
   Dialogue& dialogue = *static_cast<Dialogue*>(context);
   const std::size_t length = std::min(size * count, dialogue.upload.size());
@@ -64,20 +82,6 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
 // on as data; it is not wanted.
 std::size_t DiscardData(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
-}
-
-// The recipients as libcurl takes them; null when the list cannot be made.
-CurlList RecipientList(std::span<const std::string> recipients) {
-  CurlList list;
-  for (const std::string& recipient : recipients) {
-    curl_slist* const longer = curl_slist_append(list.get(), recipient.c_str());
-    if (longer == nullptr) {
-      return nullptr;
-    }
-    static_cast<void>(list.release());
-    list.reset(longer);
-  }
-  return list;
 }
 
 // Checked again here, where they become commands.
@@ -103,10 +107,21 @@ bool RunSession(const SessionPlan& plan) {
   dialogue.loginRequired = plan.login != nullptr;
   const long replySeconds = static_cast<long>(ReplyTimeout().count());
 
+  // With implicit TLS the connection is open once the handshake is done.
+  Opening opening{
+      curl, plan.endpoint.implicitTls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, {}};
+
   CurlOptions set(curl);
-  SetConnectionOptions(set, plan.endpoint.implicitTls ? "smtps" : "smtp", plan.host,
-                       plan.endpoint.port, plan.connectTimeout);
+  CurlList routes;
+  SetConnectionOptions(set, routes, plan.endpoint.implicitTls ? "smtps" : "smtp", plan.host,
+                       plan.endpoint.port);
   set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  // libcurl's own bound is put out of the way: the opening deadline and the
+  // reply bound end every step of its connect phase long before it.
+  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::numeric_limits<int>::max()));
+  set(CURLOPT_NOPROGRESS, 0L);
+  set(CURLOPT_XFERINFOFUNCTION, &AbortUnopenedAfterDeadline);
+  set(CURLOPT_XFERINFODATA, static_cast<void*>(&opening));
   set(CURLOPT_FORBID_REUSE, 1L);
   set(CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
   // A server that stops taking the message is bounded the same way.
@@ -134,7 +149,7 @@ bool RunSession(const SessionPlan& plan) {
   CurlList recipients;
   std::string sender;
   if (plan.mail != nullptr) {
-    recipients = RecipientList(plan.mail->recipients);
+    recipients = NewCurlList(plan.mail->recipients);
     if (!recipients) {
       return false;
     }
@@ -151,7 +166,11 @@ bool RunSession(const SessionPlan& plan) {
     set(CURLOPT_NOBODY, 1L);
   }
 
-  if (!set.AllTaken() || curl_easy_perform(curl) != CURLE_OK) {
+  if (!set.AllTaken()) {
+    return false;
+  }
+  opening.deadline = Clock::now() + OpeningTimeout(plan.connectTimeout);
+  if (curl_easy_perform(curl) != CURLE_OK) {
     return false;
   }
   return plan.login == nullptr || dialogue.authAccepted;

@@ -24,9 +24,9 @@ struct OutgoingMail {
 struct SessionPlan {
   std::string_view host;
   Endpoint endpoint;  // with the port rule applied; startTls makes STARTTLS required
-  std::chrono::seconds connectTimeout;
-  const Login* login = nullptr;        // authenticate, and fail unless the server accepts it
-  const OutgoingMail* mail = nullptr;  // send it; without one, the session only says NOOP
+  std::chrono::seconds connectTimeout;  // for opening the connection (OpeningTimeout)
+  const Login* login = nullptr;         // authenticate, and fail unless the server accepts it
+  const OutgoingMail* mail = nullptr;   // send it; without one, the session only says NOOP
 };
 
 // Opens a new connection, reads the greeting, says EHLO, upgrades with
@@ -35,8 +35,11 @@ struct SessionPlan {
 // step succeeded: TLS with a verified certificate for the host, a 220
 // greeting, a login that the server answered with 235, every recipient and
 // the message accepted. The server's certificate is checked against the
-// system's trust store, or against the bundle that SSL_CERT_FILE names. Each
-// reply is awaited for ReplyTimeout() at most. Nothing is written anywhere.
+// system's trust store, or against the bundle that SSL_CERT_FILE names.
+// Opening the connection (TCP, and the handshake for implicit TLS) is bounded
+// by the connect time-out; after it each reply, the greeting and the STARTTLS
+// handshake among them, is awaited for ReplyTimeout() at most. Nothing is
+// written anywhere.
 bool RunSession(const SessionPlan& plan);
 
 }  // namespace smtpclient

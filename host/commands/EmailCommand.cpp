@@ -1,10 +1,9 @@
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 #include "System/Exception.h"
+#include "host/JsonInput.h"
 #include "host/MachineSections.h"
 #include "host/Text.h"
 #include "host/commands/Commands.h"
@@ -38,6 +37,20 @@ constexpr StringField kStringFields[] = {
     {"m_strBody", &EmailConfig::m_strBody},
 };
 
+// The parser keeps a number that is not negative as unsigned, which a signed
+// read would wrap.
+bool IsInt32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+  }
+  if (value.is_number_integer()) {
+    const std::int64_t number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<std::int32_t>::min() &&
+           number <= std::numeric_limits<std::int32_t>::max();
+  }
+  return false;
+}
+
 void ReadField(const MachineReader& reader, EmailConfig& config, const std::string& key,
                const nlohmann::json& value) {
   if (key == kPasswordKey) {
@@ -46,8 +59,7 @@ void ReadField(const MachineReader& reader, EmailConfig& config, const std::stri
                 "--password-stdin");
   }
   if (key == "m_nPort") {
-    if (!value.is_number_integer() || value.get<std::int64_t>() < INT32_MIN ||
-        value.get<std::int64_t>() > INT32_MAX) {
+    if (!IsInt32(value)) {
       reader.Fail(key, "expected a 32-bit integer");
     }
     config.m_nPort = value.get<std::int32_t>();
@@ -72,18 +84,7 @@ void ReadField(const MachineReader& reader, EmailConfig& config, const std::stri
 
 // A field that the file leaves out keeps the value of a new EmailConfig.
 System::Handle<EmailConfig> LoadEmailConfig(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    throw UsageError(path + ": cannot open the configuration file");
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    throw UsageError(path + ": malformed JSON (" + error.what() + ")");
-  }
+  const nlohmann::json document = ParseJsonText(ReadWholeFile(path, "configuration file"), path);
   const MachineReader reader(path);
   reader.ExpectObject(document, "the configuration");
   const System::Handle<EmailConfig> config = System::gcnew<EmailConfig>();

@@ -113,6 +113,32 @@ TEST_F(EmailCommand, RefusesAPasswordInTheFile) {
   EXPECT_EQ(server_.Connections("plain-auth"), 0);
 }
 
+// A file that breaks off in the password's value: the position is told, the
+// text that the parser read last is not.
+TEST_F(EmailCommand, AMalformedFileIsReportedByPositionWithoutItsText) {
+  const std::string config =
+      ConfigFile("{\"m_strSmtpServer\": \"127.0.0.1\",\n \"m_strSmtpPassword\": \"s3cr3t-pw");
+  const ProcessResult result = Run({"email", "--config", config});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, HasSubstr(config + ": malformed JSON at line 2, column"));
+  EXPECT_THAT(result.err, Not(HasSubstr("s3cr3t")));
+  EXPECT_THAT(result.err, Not(HasSubstr("m_strSmtpPassword")));
+}
+
+// The port is handed on unchanged: the whole 32-bit range is read, and the
+// client refuses what no server can listen on without contacting one.
+TEST_F(EmailCommand, TakesEvery32BitPort) {
+  for (const char* port : {"2147483647", "-2147483648"}) {
+    const std::string config =
+        ConfigFile(R"({"m_strSmtpServer": "127.0.0.1", "m_strSecureEmail": "", "m_nPort": )" +
+                   std::string(port) + "}");
+    const ProcessResult result = Run({"email", "--config", config});
+    EXPECT_EQ(result.exitCode, 1) << port << ": " << result.err;
+    EXPECT_EQ(result.out, "not sent\n");
+  }
+}
+
 struct BadInputCase {
   const char* name;
   std::string json;  // empty: the arguments alone are wrong
@@ -142,20 +168,28 @@ TEST_P(BadInput, ExitsWithTwoAndContactsNoServer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
-    testing::Values(BadInputCase{"malformed", R"({"m_nPort": 25,)", {}, "malformed JSON"},
-                    BadInputCase{"not_an_object", "[1, 2]", {}, "expected an object"},
-                    BadInputCase{"unknown_key", R"({"m_strServer": "x"})", {}, "unknown key"},
-                    BadInputCase{"port_text", R"({"m_nPort": "25"})", {}, "m_nPort"},
-                    BadInputCase{"port_fraction", R"({"m_nPort": 25.5})", {}, "m_nPort"},
-                    BadInputCase{"port_too_large", R"({"m_nPort": 2147483648})", {}, "m_nPort"},
-                    BadInputCase{"auth_text", R"({"m_bSmtpAuth": "yes"})", {}, "m_bSmtpAuth"},
-                    BadInputCase{"subject_number", R"({"m_strSubject": 7})", {}, "m_strSubject"},
-                    BadInputCase{
-                        "missing_file", "", {"--config", "/nonexistent/email.json"}, "cannot open"},
-                    BadInputCase{"no_config", "", {}, "--config"},
-                    BadInputCase{"argument", "{}", {"extra"}, "argument"},
-                    BadInputCase{"password_option", "{}", {"--password", "x"}, "unknown option"},
-                    BadInputCase{"no_password_line", "{}", {"--password-stdin"}, "standard input"}),
+    testing::Values(
+        BadInputCase{"malformed",
+                     "{\"m_nPort\": 25,\n  \"m_bSmtpAuth\": tru}",
+                     {},
+                     "malformed JSON at line 2, column 21"},
+        BadInputCase{
+            "number_beyond_a_double", R"({"m_nPort": 1e999})", {}, "a number too large to read"},
+        BadInputCase{"not_an_object", "[1, 2]", {}, "expected an object"},
+        BadInputCase{"unknown_key", R"({"m_strServer": "x"})", {}, "unknown key"},
+        BadInputCase{"port_text", R"({"m_nPort": "25"})", {}, "m_nPort"},
+        BadInputCase{"port_fraction", R"({"m_nPort": 25.5})", {}, "m_nPort"},
+        BadInputCase{"port_too_large", R"({"m_nPort": 2147483648})", {}, "m_nPort"},
+        BadInputCase{"port_too_small", R"({"m_nPort": -2147483649})", {}, "m_nPort"},
+        // Read as a signed 64-bit number it would be -25.
+        BadInputCase{"port_that_wraps", R"({"m_nPort": 18446744073709551591})", {}, "m_nPort"},
+        BadInputCase{"auth_text", R"({"m_bSmtpAuth": "yes"})", {}, "m_bSmtpAuth"},
+        BadInputCase{"subject_number", R"({"m_strSubject": 7})", {}, "m_strSubject"},
+        BadInputCase{"missing_file", "", {"--config", "/nonexistent/email.json"}, "cannot open"},
+        BadInputCase{"no_config", "", {}, "--config"},
+        BadInputCase{"argument", "{}", {"extra"}, "argument"},
+        BadInputCase{"password_option", "{}", {"--password", "x"}, "unknown option"},
+        BadInputCase{"no_password_line", "{}", {"--password-stdin"}, "standard input"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EmailCommand, ReportsAnExceptionOfTheLibraryWithThree) {

@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "System/Exception.h"
 #include "interface/NativeHelper.h"
 #include "mail/EmailConfig.h"
-#include "smtpclient/ReplyTimeout.h"
 #include "tests/mail/server/ReceivedMessage.h"
+#include "tests/mail/server/ScopedClientSettings.h"
 #include "tests/mail/server/TestSmtpServer.h"
 #include "tests/support/WideText.h"
 
@@ -104,6 +105,58 @@ TEST_P(ModeThatIsNeither, SendsWithoutEncryption) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeThatIsNeither,
                          testing::Values(u"ssl", u"Ssl", u" SSL", u"SSL ", u"tls", u"TLS\n", u"",
                                          u"STARTTLS", u"none", std::u16string(u"SSL\0", 4)));
+
+struct PortRuleCase {
+  const char* name;
+  std::u16string mode;
+  int port;
+  std::map<int, std::string> routes;  // where the ports lead
+  std::string listener;               // where the connections must go
+  bool tls;                           // whether the message went encrypted
+};
+
+void PrintTo(const PortRuleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PortRule : public SendEmail, public testing::WithParamInterface<PortRuleCase> {};
+
+// The port rule on the fixed ports decides what the mode text leaves open, on
+// both connections.
+TEST_P(PortRule, DecidesWhereAndHowEveryConnectionGoes) {
+  const mailtest::ScopedPortRoutes routed(server_, GetParam().routes);
+  // A client that got it wrong may wait for a greeting that never comes.
+  const mailtest::ShortReplyBound bound(std::chrono::seconds(2));
+  const auto config = Config(GetParam().listener, GetParam().mode);
+  config->m_nPort = GetParam().port;
+  ASSERT_TRUE(helper_.SendEmail(config));
+  EXPECT_THAT(server_.Sessions(GetParam().listener),
+              ElementsAre("QUIT", "EHLO MAIL RCPT RCPT DATA QUIT"));
+  const auto messages = server_.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["tls"], GetParam().tls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PortRule,
+    testing::Values(
+        PortRuleCase{"ssl_in_small_letters_on_465_is_implicit_tls",
+                     u"ssl",
+                     465,
+                     {{465, "tls"}},
+                     "tls",
+                     true},
+        PortRuleCase{"tls_on_465_is_implicit_tls", u"TLS", 465, {{465, "tls"}}, "tls", true},
+        PortRuleCase{"ssl_on_25_is_plain", u"SSL", 25, {{25, "plain"}}, "plain", false},
+        PortRuleCase{"port_110_is_25", u"", 110, {{25, "plain"}, {110, ""}}, "plain", false},
+        PortRuleCase{"port_143_is_25", u"", 143, {{25, "plain"}, {143, ""}}, "plain", false},
+        PortRuleCase{"no_mode_on_587_outside_the_providers_is_plain",
+                     u"",
+                     587,
+                     {{587, "plain"}},
+                     "plain",
+                     false}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SendEmail, ModeTlsSendsNothingToAServerWithoutStartTls) {
   EXPECT_FALSE(helper_.SendEmail(Config("plain", u"TLS")));
@@ -287,12 +340,11 @@ TEST_F(SendEmail, ASubjectCannotAddAHeader) {
 }
 
 TEST_F(SendEmail, AServerThatNeverGreetsGivesFalseWithinTheReplyBound) {
-  smtpclient::SetReplyTimeout(std::chrono::seconds(1));
+  const mailtest::ShortReplyBound bound(std::chrono::seconds(1));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(helper_.SendEmail(Config("silent", u"")));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(server_.Connections("silent"), 1);
-  smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
 }
 
 TEST_F(SendEmail, ACertificateForAnotherHostGivesFalse) {

@@ -8,83 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "smtpclient/CkEmail.h"
-#include "smtpclient/CkMailMan.h"
-#include "smtpclient/ReplyTimeout.h"
-#include "tests/mail/server/ReceivedMessage.h"
-#include "tests/mail/server/TestSmtpServer.h"
+#include "tests/smtpclient/MailManServer.h"
 
 namespace {
 
+using mailmantest::kPassword;
+using mailmantest::kUser;
+using mailmantest::MailManServer;
+using mailmantest::Security;
 using mailtest::ExpectedMessage;
 using mailtest::ExpectMessage;
 using mailtest::TestSmtpServer;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-
-const std::string kUser(TestSmtpServer::kUser);
-const std::string kPassword(TestSmtpServer::kPassword);
-
-enum class Security { Plain, Implicit, StartTls };
-
-class MailManServer : public testing::Test {
- protected:
-  // A mail manager in UTF-8 mode for the listener.
-  void Configure(CkMailMan& mailman, const std::string& listener, Security security,
-                 const std::string& host = "127.0.0.1") {
-    mailman.put_Utf8(true);
-    mailman.put_SmtpHost(host.c_str());
-    mailman.put_SmtpPort(server_.Port(listener));
-    mailman.put_SmtpSsl(security == Security::Implicit);
-    mailman.put_StartTLS(security == Security::StartTls);
-  }
-
-  static void Login(CkMailMan& mailman, const std::string& user, const std::string& password) {
-    mailman.put_SmtpUsername(user.c_str());
-    mailman.put_SmtpPassword(password.c_str());
-  }
-
-  // A message from bob to alice and bob, in UTF-8 mode.
-  static void Compose(CkEmail& email) {
-    email.put_Utf8(true);
-    email.put_Charset("utf-8");
-    email.put_FromName("Velloway");
-    email.put_Subject("Printer offline");
-    EXPECT_TRUE(email.AddTo("", "alice@example.com"));
-    EXPECT_TRUE(email.AddTo("", "bob@example.org"));
-    email.put_From("bob@example.org");
-    email.SetHtmlBody("<p>Office 3 is offline.</p>");
-  }
-
-  // Sends the composed message, with the test's changes, and tells the result.
-  static bool SendComposed(CkMailMan& mailman,
-                           const std::function<void(CkEmail&)>& change = nullptr) {
-    CkEmail email;
-    Compose(email);
-    if (change) {
-      change(email);
-    }
-    return mailman.SendEmail(email);
-  }
-
-  // What the server received of the one message sent.
-  nlohmann::json OnlyMessage() const {
-    const auto messages = server_.Messages();
-    EXPECT_EQ(messages.size(), 1u);
-    return messages.empty() ? nlohmann::json::object() : messages[0];
-  }
-
-  static ExpectedMessage Composed() {
-    return {"bob@example.org",
-            {"alice@example.com", "bob@example.org"},
-            "Velloway",
-            "Printer offline",
-            "<p>Office 3 is offline.</p>"};
-  }
-
-  TestSmtpServer server_;
-};
 
 struct ConnectionCase {
   std::string listener;
@@ -395,45 +332,6 @@ TEST_F(MailManServer, AMessageWithoutRecipientsOrSenderContactsNoServer) {
   noSender.put_From("not an address");
   EXPECT_FALSE(mailman.SendEmail(noSender));
   EXPECT_EQ(server_.Connections("plain"), 0);
-}
-
-TEST_F(MailManServer, EveryOperationGivesUpOnAServerThatNeverGreets) {
-  smtpclient::SetReplyTimeout(std::chrono::seconds(1));
-  const std::function<bool(CkMailMan&)> operations[] = {
-      [](CkMailMan& m) { return m.VerifySmtpConnection(); },
-      [](CkMailMan& m) { return m.VerifySmtpLogin(); },
-      [](CkMailMan& m) { return SendComposed(m); }};
-  for (const auto& operation : operations) {
-    CkMailMan mailman;
-    Configure(mailman, "silent", Security::Plain);
-    Login(mailman, kUser, kPassword);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(operation(mailman));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  }
-  EXPECT_EQ(server_.Connections("silent"), 3);
-  smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
-}
-
-TEST_F(MailManServer, ConnectionCheckAwaitsTheAnswerToQuitNoLongerThanTheReplyBound) {
-  smtpclient::SetReplyTimeout(std::chrono::seconds(1));
-  CkMailMan mailman;
-  Configure(mailman, "greeting-only", Security::Plain);
-  const auto start = std::chrono::steady_clock::now();
-  // The greeting decides; the QUIT that is never answered does not.
-  EXPECT_TRUE(mailman.VerifySmtpConnection());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_THAT(server_.Sessions("greeting-only"), ElementsAre("QUIT"));
-  smtpclient::SetReplyTimeout(smtpclient::kDefaultReplyTimeout);
-}
-
-TEST_F(MailManServer, ATlsHandshakeThatIsNeverAnsweredEndsAtTheConnectTimeout) {
-  CkMailMan mailman;
-  Configure(mailman, "silent", Security::Implicit);
-  mailman.put_ConnectTimeout(1);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(mailman.VerifySmtpConnection());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(MailManServer, ThePasswordReachesNoOutput) {

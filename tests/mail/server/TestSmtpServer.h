@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,7 +23,12 @@ namespace mailtest {
 //   silent: never greets; greeting-only: greets with 220, then never answers
 //   refusing-greeting: greets with 554; multiline-greeting: greets with 220 on
 //   three lines, written in pieces; multiline-refusing: 220- and then 554;
-//   these three answer QUIT with 221 and everything else with 503
+//   these three answer QUIT with 221 and everything else with 503;
+//   starttls-stalls: agrees to STARTTLS, then never takes part in the handshake
+//   plain-late-greeting, tls-late-greeting: as plain-auth and tls, greeting two
+//   seconds after the connection (kLateGreeting)
+//   stalls-at-mail, stalls-at-rcpt, stalls-at-data, stalls-after-message: as
+//   plain, but they never answer MAIL, RCPT, DATA or the end of the message
 // "Accepted" means the login kUser / kPassword. Recipients whose local part
 // starts with "refused" are refused at RCPT. The certificates come from a
 // throwaway CA made for this server; SSL_CERT_FILE names it while the server
@@ -31,6 +37,11 @@ class TestSmtpServer {
  public:
   static constexpr std::string_view kUser = "velloway-notifier";
   static constexpr std::string_view kPassword = "Pw-7f3c!x9#Q";
+  static constexpr std::chrono::seconds kLateGreeting{2};
+  // A host name on the certificates of the listeners that have one for
+  // 127.0.0.1, and which the client counts among its large mail providers. It
+  // resolves nowhere: a port route (smtpclient::SetPortRoutes) reaches it.
+  static constexpr std::string_view kProviderHost = "smtp.gmail.com.test";
 
   TestSmtpServer();
   ~TestSmtpServer();

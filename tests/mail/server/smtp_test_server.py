@@ -5,7 +5,8 @@ Makes a throwaway certificate authority and two server certificates with the
 openssl command, then listens on one ephemeral port per kind of server that
 the tests need (plain, STARTTLS, implicit TLS; AUTH accepted, refused or not
 offered; a certificate for another host; servers that follow a script: one
-that never greets, greetings of one line or several, refusing or not). Once
+that never greets, greetings of one line or several, refusing or not; servers
+that greet late or stop answering part of the way). Once
 every port is bound it prints one JSON line, {"ca": CA_FILE, "ports": {NAME:
 PORT, ...}}, and serves until it is killed.
 
@@ -21,6 +22,7 @@ Run it with Debian's /usr/bin/python3, which has python3-aiosmtpd.
 
 import argparse
 import asyncio
+import collections
 import email
 import email.header
 import email.policy
@@ -38,22 +40,37 @@ from aiosmtpd.smtp import SMTP, AuthResult, MISSING
 
 SERVER_NAME = "smtp.test"
 OTHER_HOST = "other.example"
+# A name that the client takes for one of its large mail providers; it
+# resolves nowhere, so the tests reach it only through a port route.
+PROVIDER_HOST = "smtp.gmail.com.test"
 
-# name: (security, auth, certificate)
-#   security: "plain", "starttls" (offered, not required) or "tls" (implicit)
-#   auth: "accept" (the given login), "refuse" (every login) or "none" (not offered)
-#   certificate: "local" (localhost, 127.0.0.1) or "other" (OTHER_HOST only)
+# name: Listener(security, auth, certificate, greeting_delay, stall)
+# security: "plain", "starttls" (offered, not required) or "tls" (implicit)
+# auth: "accept" (the given login), "refuse" (every login) or "none" (not offered)
+# certificate: "local" (localhost, 127.0.0.1, PROVIDER_HOST) or "other" (OTHER_HOST only)
+# greeting_delay: seconds between the connection and the greeting
+# stall: the command ("MAIL", "RCPT", "DATA"), or "message" for the end of the
+#   message, that is recorded and then never answered
+Listener = collections.namedtuple("Listener", "security auth certificate greeting_delay stall",
+                                  defaults=(0, None))
+
 SMTP_LISTENERS = {
-    "plain": ("plain", "none", "local"),
-    "plain-auth": ("plain", "accept", "local"),
-    "plain-refuse": ("plain", "refuse", "local"),
-    "starttls": ("starttls", "accept", "local"),
-    "starttls-noauth": ("starttls", "none", "local"),
-    "starttls-other": ("starttls", "accept", "other"),
-    "tls": ("tls", "accept", "local"),
-    "tls-noauth": ("tls", "none", "local"),
-    "tls-refuse": ("tls", "refuse", "local"),
-    "tls-other": ("tls", "accept", "other"),
+    "plain": Listener("plain", "none", "local"),
+    "plain-auth": Listener("plain", "accept", "local"),
+    "plain-refuse": Listener("plain", "refuse", "local"),
+    "starttls": Listener("starttls", "accept", "local"),
+    "starttls-noauth": Listener("starttls", "none", "local"),
+    "starttls-other": Listener("starttls", "accept", "other"),
+    "tls": Listener("tls", "accept", "local"),
+    "tls-noauth": Listener("tls", "none", "local"),
+    "tls-refuse": Listener("tls", "refuse", "local"),
+    "tls-other": Listener("tls", "accept", "other"),
+    "plain-late-greeting": Listener("plain", "accept", "local", greeting_delay=2),
+    "tls-late-greeting": Listener("tls", "accept", "local", greeting_delay=2),
+    "stalls-at-mail": Listener("plain", "none", "local", stall="MAIL"),
+    "stalls-at-rcpt": Listener("plain", "none", "local", stall="RCPT"),
+    "stalls-at-data": Listener("plain", "none", "local", stall="DATA"),
+    "stalls-after-message": Listener("plain", "none", "local", stall="message"),
 }
 
 # Recipients whose local part starts with this are refused at RCPT.
@@ -75,7 +92,7 @@ def make_certificates(directory):
                 "-addext", "basicConstraints=critical,CA:TRUE",
                 "-addext", "keyUsage=critical,keyCertSign,cRLSign")
     certificates = {}
-    for name, names in (("local", "DNS:localhost,IP:127.0.0.1"),
+    for name, names in (("local", "DNS:localhost,IP:127.0.0.1,DNS:" + PROVIDER_HOST),
                         ("other", "DNS:" + OTHER_HOST)):
         key = os.path.join(directory, name + ".key")
         pem = os.path.join(directory, name + ".pem")
@@ -137,10 +154,15 @@ def describe_message(content):
         return {"parse_error": repr(error)}
 
 
+async def never():
+    await asyncio.Event().wait()
+
+
 class Handler:
-    def __init__(self, log, listener):
+    def __init__(self, log, listener, stall):
         self._log = log
         self._listener = listener
+        self._stall = stall
 
     async def handle_EHLO(self, server, session, envelope, hostname, responses):
         # With this hook in place the server leaves recording the name to it.
@@ -162,12 +184,23 @@ class Handler:
                         authenticated=bool(session.authenticated), tls=server.encrypted,
                         seven_bit=all(byte < 128 for byte in content),
                         raw=content.decode("latin-1"), **describe_message(content))
+        if self._stall == "message":
+            await never()
         return "250 2.0.0 Accepted"
 
 
-def recording_smtp_class(log, listener, security, auth, login):
+def recording_smtp_class(log, listener, settings, login):
+    security, auth = settings.security, settings.auth
+
     class RecordingSMTP(SMTP):
         auth_offered = auth != "none"
+        greeted = False
+
+        async def push(self, status):
+            if not self.greeted:
+                self.greeted = True
+                await asyncio.sleep(settings.greeting_delay)
+            await super().push(status)
 
         def connection_made(self, transport):
             starting_tls = self.transport is not None
@@ -183,6 +216,8 @@ def recording_smtp_class(log, listener, security, auth, login):
     def recorder(verb):
         async def command(self, arg):
             log.write(listener, self.session_id, "command", verb=verb)
+            if verb == settings.stall:
+                await never()
             return await getattr(SMTP, "smtp_" + verb)(self, arg)
         return command
 
@@ -199,9 +234,10 @@ def recording_smtp_class(log, listener, security, auth, login):
     return RecordingSMTP, authenticator
 
 
-async def serve_smtp(log, name, security, auth, certificate, login):
-    smtp_class, authenticator = recording_smtp_class(log, name, security, auth, login)
-    handler = Handler(log, name)
+async def serve_smtp(log, name, settings, certificate, login):
+    smtp_class, authenticator = recording_smtp_class(log, name, settings, login)
+    handler = Handler(log, name, settings.stall)
+    security = settings.security
 
     def factory():
         return smtp_class(handler, hostname=SERVER_NAME, ident="NativeWrapper test server",
@@ -217,10 +253,11 @@ async def serve_smtp(log, name, security, auth, certificate, login):
 
 # Servers that follow a script instead of speaking SMTP. name: (greeting,
 # answers). The greeting is written in the pieces given, with a pause between
-# them (None: the server never greets). A server that answers records every
-# command line and replies 221 to QUIT, closing then, and 503 to anything
-# else, as a server that refused in its greeting must; one that does not
-# answer records what it receives and never writes again.
+# them (None: the server never greets). Every command line is recorded.
+# answers: True: 221 to QUIT, closing then, and 503 to anything else, as a
+# server that refused in its greeting must; False: never writes again; a list:
+# the replies to the first commands in turn, after which the server reads and
+# writes nothing more.
 SCRIPTED_LISTENERS = {
     "silent": (None, False),
     "refusing-greeting": ([b"554 5.3.2 No service here\r\n"], True),
@@ -229,6 +266,10 @@ SCRIPTED_LISTENERS = {
     "multiline-refusing": ([b"220-smtp.test NativeWrapper test server\r\n",
                             b"554 5.3.2 No service after all\r\n"], True),
     "greeting-only": ([b"220 smtp.test NativeWrapper test server\r\n"], False),
+    # Agrees to STARTTLS and then never takes part in the handshake.
+    "starttls-stalls": ([b"220 smtp.test NativeWrapper test server\r\n"],
+                        [b"250-smtp.test\r\n250 STARTTLS\r\n",
+                         b"220 2.0.0 Ready to start TLS\r\n"]),
 }
 
 
@@ -236,13 +277,27 @@ async def serve_scripted(log, name, greeting, answers):
     async def follow(reader, writer):
         session = log.new_session()
         log.write(name, session, "connect")
+
+        async def next_command():
+            line = await reader.readline()
+            if line:
+                verb = line.decode("latin-1").split(maxsplit=1)[0].upper() if line.strip() else ""
+                log.write(name, session, "command", verb=verb)
+                return verb
+            return None
+
         for piece in greeting or ():
             writer.write(piece)
             await writer.drain()
             await asyncio.sleep(0.05)
-        while line := await reader.readline():
-            verb = line.decode("latin-1").split(maxsplit=1)[0].upper() if line.strip() else ""
-            log.write(name, session, "command", verb=verb)
+        if isinstance(answers, list):
+            for reply in answers:
+                if await next_command() is None:
+                    break
+                writer.write(reply)
+                await writer.drain()
+            await never()
+        while (verb := await next_command()) is not None:
             if not answers:
                 continue
             if verb == "QUIT":
@@ -276,9 +331,9 @@ async def main():
     login = (options.user.encode("utf-8"), options.password.encode("utf-8"))
 
     servers = {}
-    for name, (security, auth, certificate) in SMTP_LISTENERS.items():
-        servers[name] = await serve_smtp(log, name, security, auth,
-                                         certificates[certificate], login)
+    for name, settings in SMTP_LISTENERS.items():
+        servers[name] = await serve_smtp(log, name, settings,
+                                         certificates[settings.certificate], login)
     for name, (greeting, answers) in SCRIPTED_LISTENERS.items():
         servers[name] = await serve_scripted(log, name, greeting, answers)
 
