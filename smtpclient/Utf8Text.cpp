@@ -3,35 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "unicode/Utf16.h"
+
 namespace smtpclient {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendCodePoint(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+using unicode::AppendUtf8;
+using unicode::kReplacementCharacter;
 
 // The length of the well-formed UTF-8 sequence at the start of text, or 0.
 std::size_t SequenceLength(std::string_view text) {
@@ -70,19 +48,10 @@ std::size_t SequenceLength(std::string_view text) {
 std::string Utf8FromUtf16(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      const char32_t high = unit - 0xD800u;
-      const char32_t low = text[i + 1] - 0xDC00u;
-      AppendCodePoint(out, 0x10000 + (high << 10) + low);
-      ++i;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      AppendCodePoint(out, kReplacement);
-    } else {
-      AppendCodePoint(out, unit);
-    }
-  }
+  unicode::ForEachCodePoint(text, [&](char32_t codePoint, bool paired) {
+    AppendUtf8(out, paired ? codePoint : kReplacementCharacter);
+    return true;
+  });
   return out;
 }
 
@@ -92,7 +61,7 @@ std::string SanitizedUtf8(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = SequenceLength(text);
     if (length == 0) {
-      AppendCodePoint(out, kReplacement);
+      AppendUtf8(out, kReplacementCharacter);
       text.remove_prefix(1);
     } else {
       out.append(text.substr(0, length));
@@ -106,7 +75,7 @@ std::string Utf8FromLatin1(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    AppendCodePoint(out, static_cast<std::uint8_t>(c));
+    AppendUtf8(out, static_cast<std::uint8_t>(c));
   }
   return out;
 }

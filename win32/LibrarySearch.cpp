@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "unicode/Utf16.h"
+
 namespace win32 {
 namespace {
 
@@ -124,46 +126,19 @@ fs::path ExecutableFolder() {
   return error ? fs::path() : executable.parent_path();
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 }  // namespace
 
 std::optional<std::string> LibraryNameToUtf8(std::u16string_view name) {
   std::string out;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char16_t unit = name[i];
-    if (IsHighSurrogate(unit) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                          (static_cast<char32_t>(name[i + 1]) - 0xDC00));
-      ++i;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      return std::nullopt;
-    } else {
-      AppendUtf8(out, unit);
+  // An unpaired surrogate names no file: refused, not replaced.
+  const bool wellFormed = unicode::ForEachCodePoint(name, [&](char32_t codePoint, bool paired) {
+    if (paired) {
+      unicode::AppendUtf8(out, codePoint);
     }
+    return paired;
+  });
+  if (!wellFormed) {
+    return std::nullopt;
   }
   return out;
 }

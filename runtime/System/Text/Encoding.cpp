@@ -3,28 +3,18 @@
 #include <cstddef>
 
 #include "System/Exception.h"
+#include "unicode/Utf16.h"
 
 namespace System::Text {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
-bool IsHighSurrogate(char32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+using unicode::AppendUtf16;
 
-// Appends the code point as UTF-16.
-void AppendUtf16(std::u16string& out, char32_t codePoint) {
-  if (codePoint < 0x10000) {
-    out.push_back(static_cast<char16_t>(codePoint));
-    return;
-  }
-  codePoint -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+// A code point as the runtime encodes it: an unpaired surrogate becomes U+FFFD.
+char32_t Replaced(char32_t codePoint, bool paired) {
+  return paired ? codePoint : unicode::kReplacementCharacter;
 }
 
 // The number of bytes to decode. As the runtime does, a negative count is
@@ -43,17 +33,10 @@ std::size_t ByteCount(const Byte* bytes, int byteCount) {
 std::u16string WellFormed(std::u16string_view units) {
   std::u16string out;
   out.reserve(units.size());
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const char16_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      out.push_back(unit);
-      out.push_back(units[++i]);
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      out.push_back(kReplacement);
-    } else {
-      out.push_back(unit);
-    }
-  }
+  unicode::ForEachCodePoint(units, [&](char32_t codePoint, bool paired) {
+    AppendUtf16(out, Replaced(codePoint, paired));
+    return true;
+  });
   return out;
 }
 
@@ -150,30 +133,13 @@ class UTF8Encoding final : public Encoding {
   }
 
   std::vector<Byte> GetBytes(const String& text) const override {
-    const std::u16string units = WellFormed(text.View());
+    const std::u16string_view units = text.View();
     std::vector<Byte> bytes;
     bytes.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      char32_t codePoint = units[i];
-      if (IsHighSurrogate(codePoint)) {
-        codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00u);
-      }
-      if (codePoint < 0x80) {
-        bytes.push_back(static_cast<Byte>(codePoint));
-      } else if (codePoint < 0x800) {
-        bytes.push_back(static_cast<Byte>(0xC0 | (codePoint >> 6)));
-        bytes.push_back(static_cast<Byte>(0x80 | (codePoint & 0x3F)));
-      } else if (codePoint < 0x10000) {
-        bytes.push_back(static_cast<Byte>(0xE0 | (codePoint >> 12)));
-        bytes.push_back(static_cast<Byte>(0x80 | ((codePoint >> 6) & 0x3F)));
-        bytes.push_back(static_cast<Byte>(0x80 | (codePoint & 0x3F)));
-      } else {
-        bytes.push_back(static_cast<Byte>(0xF0 | (codePoint >> 18)));
-        bytes.push_back(static_cast<Byte>(0x80 | ((codePoint >> 12) & 0x3F)));
-        bytes.push_back(static_cast<Byte>(0x80 | ((codePoint >> 6) & 0x3F)));
-        bytes.push_back(static_cast<Byte>(0x80 | (codePoint & 0x3F)));
-      }
-    }
+    unicode::ForEachCodePoint(units, [&](char32_t codePoint, bool paired) {
+      unicode::AppendUtf8(bytes, Replaced(codePoint, paired));
+      return true;
+    });
     return bytes;
   }
 };
