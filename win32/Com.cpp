@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/CallLog.h"
 #include "win32/ComState.h"
 #include "win32/LastError.h"
 #include "win32/Loader.h"
@@ -19,9 +20,8 @@ namespace {
 
 struct State {
   mutable std::mutex mutex;
-  std::map<ComCall, HRESULT> faults;
-  std::map<ComCall, std::size_t> counts;
-  std::vector<ComCallRecord> calls;
+  OneShotFaults<ComCall, HRESULT> faults;
+  CallLog<ComCall, ComCallRecord> calls;
 };
 
 State& TheState() {
@@ -33,20 +33,13 @@ State& TheState() {
 std::optional<HRESULT> TakeFault(ComCall call) {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
-  const auto found = state.faults.find(call);
-  if (found == state.faults.end()) {
-    return std::nullopt;
-  }
-  const HRESULT error = found->second;
-  state.faults.erase(found);
-  return error;
+  return state.faults.Take(call);
 }
 
 void Record(const ComCallRecord& record) {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
-  ++state.counts[record.call];
-  state.calls.push_back(record);
+  state.calls.Add(record);
 }
 
 // The calling thread's apartment. The component libraries it holds keep one
@@ -224,18 +217,17 @@ void ComState::RegisterInprocServer(const CLSID& clsid, std::u16string_view libr
 
 void ComState::FailNextCall(ComCall call, HRESULT error) {
   std::lock_guard lock(TheState().mutex);
-  TheState().faults[call] = error;
+  TheState().faults.Arm(call, error);
 }
 
 std::size_t ComState::CallCount(ComCall call) const {
   std::lock_guard lock(TheState().mutex);
-  const auto found = TheState().counts.find(call);
-  return found == TheState().counts.end() ? 0 : found->second;
+  return TheState().calls.Count(call);
 }
 
 std::vector<ComCallRecord> ComState::Calls() const {
   std::lock_guard lock(TheState().mutex);
-  return TheState().calls;
+  return TheState().calls.Records();
 }
 
 std::vector<ComCallRecord> ComState::Creations(const CLSID& clsid) const {
@@ -256,9 +248,8 @@ void ComState::Reset() {
   {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
-    state.faults.clear();
-    state.counts.clear();
-    state.calls.clear();
+    state.faults.Clear();
+    state.calls.Clear();
   }
   t_apartment.CloseAll();
 }

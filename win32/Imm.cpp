@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "win32/CallLog.h"
 #include "win32/ImmState.h"
 #include "win32/LastError.h"
 #include "win32/WinError.h"
@@ -21,8 +22,7 @@ struct State {
   mutable std::mutex mutex;
   std::map<HWND, Window> windows;
   std::uintptr_t nextContext = 0x7000;
-  std::map<ImmCall, std::size_t> counts;
-  std::vector<ImmCallRecord> calls;
+  CallLog<ImmCall, ImmCallRecord> calls;
 
   Window* FindByContext(HIMC context) {
     for (auto& [handle, window] : windows) {
@@ -33,10 +33,7 @@ struct State {
     return nullptr;
   }
 
-  void Record(const ImmCallRecord& record) {
-    ++counts[record.call];
-    calls.push_back(record);
-  }
+  void Record(const ImmCallRecord& record) { calls.Add(record); }
 };
 
 State& TheState() {
@@ -59,13 +56,12 @@ void ImmState::AddWindow(const WindowEntry& window) {
 
 std::size_t ImmState::CallCount(ImmCall call) const {
   std::lock_guard lock(TheState().mutex);
-  const auto found = TheState().counts.find(call);
-  return found == TheState().counts.end() ? 0 : found->second;
+  return TheState().calls.Count(call);
 }
 
 std::vector<ImmCallRecord> ImmState::Calls() const {
   std::lock_guard lock(TheState().mutex);
-  return TheState().calls;
+  return TheState().calls.Records();
 }
 
 std::size_t ImmState::OutstandingContexts() const {
@@ -81,8 +77,7 @@ void ImmState::Reset() {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
   state.windows.clear();
-  state.counts.clear();
-  state.calls.clear();
+  state.calls.Clear();
 }
 
 ImmState& Imm() {

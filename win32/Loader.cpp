@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "win32/CallLog.h"
 #include "win32/LastError.h"
 #include "win32/LibrarySearch.h"
 #include "win32/LoaderState.h"
@@ -20,13 +21,9 @@ namespace {
 struct State {
   mutable std::mutex mutex;
   std::map<void*, std::size_t> references;
-  std::map<LoaderCall, std::size_t> counts;
-  std::vector<LoaderCallRecord> calls;
+  CallLog<LoaderCall, LoaderCallRecord> calls;
 
-  void Record(LoaderCallRecord record) {
-    ++counts[record.call];
-    calls.push_back(std::move(record));
-  }
+  void Record(LoaderCallRecord record) { calls.Add(std::move(record)); }
 };
 
 State& TheState() {
@@ -73,19 +70,17 @@ void* Load(LPCWSTR name) {
 
 std::size_t LoaderState::CallCount(LoaderCall call) const {
   std::lock_guard lock(TheState().mutex);
-  const auto found = TheState().counts.find(call);
-  return found == TheState().counts.end() ? 0 : found->second;
+  return TheState().calls.Count(call);
 }
 
 std::vector<LoaderCallRecord> LoaderState::Calls() const {
   std::lock_guard lock(TheState().mutex);
-  return TheState().calls;
+  return TheState().calls.Records();
 }
 
 void LoaderState::Reset() {
   std::lock_guard lock(TheState().mutex);
-  TheState().counts.clear();
-  TheState().calls.clear();
+  TheState().calls.Clear();
 }
 
 LoaderState& Loader() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "win32/CallLog.h"
 #include "win32/RegistryState.h"
 #include "win32/WinError.h"
 
@@ -100,7 +101,7 @@ struct State {
   std::unordered_map<std::u16string, Key, FoldedHash, FoldedEqual> keys;
   std::map<std::uintptr_t, OpenKey> open;
   std::uintptr_t nextHandle = 0x1000;
-  std::map<RegistryCall, LSTATUS> faults;
+  OneShotFaults<RegistryCall, LSTATUS> faults;
   std::map<RegistryCall, std::size_t> counts;
   std::vector<RegOpenKeyRecord> openCalls;
   std::vector<RegQueryValueRecord> queryCalls;
@@ -164,15 +165,10 @@ struct State {
     return found->second;
   }
 
+  // Every call is counted here, whether or not a fault was waiting for it.
   std::optional<LSTATUS> TakeFault(RegistryCall call) {
     ++counts[call];
-    const auto found = faults.find(call);
-    if (found == faults.end()) {
-      return std::nullopt;
-    }
-    const LSTATUS error = found->second;
-    faults.erase(found);
-    return error;
+    return faults.Take(call);
   }
 };
 
@@ -221,7 +217,7 @@ void RegistryState::SetString(HKEY hive, std::u16string_view keyPath, std::u16st
 
 void RegistryState::FailNextCall(RegistryCall call, LSTATUS error) {
   std::lock_guard lock(TheState().mutex);
-  TheState().faults[call] = error;
+  TheState().faults.Arm(call, error);
 }
 
 std::size_t RegistryState::CallCount(RegistryCall call) const {
@@ -250,7 +246,7 @@ void RegistryState::Reset() {
   std::lock_guard lock(state.mutex);
   state.keys.clear();
   state.open.clear();
-  state.faults.clear();
+  state.faults.Clear();
   state.counts.clear();
   state.openCalls.clear();
   state.queryCalls.clear();
