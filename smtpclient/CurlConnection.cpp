@@ -16,13 +16,21 @@ bool CurlReady() {
 }
 
 std::string ServerUrl(std::string_view scheme, std::string_view host, int port) {
-  std::string url = std::string(scheme) + "://";
-  if (host.find(':') != std::string_view::npos && host.front() != '[') {
-    url += "[" + std::string(host) + "]";
-  } else {
-    url += host;
+  // Appended piece by piece: GCC 12 at -O3 takes the chained operator+ for
+  // overlapping copies (-Wrestrict) where there are none.
+  std::string url(scheme);
+  url += "://";
+  const bool bareIpv6 = host.find(':') != std::string_view::npos && host.front() != '[';
+  if (bareIpv6) {
+    url += '[';
   }
-  return url + ":" + std::to_string(port);
+  url += host;
+  if (bareIpv6) {
+    url += ']';
+  }
+  url += ':';
+  url += std::to_string(port);
+  return url;
 }
 
 }  // namespace
@@ -60,8 +68,11 @@ void SetConnectionOptions(CurlOptions& set, CurlList& routes, std::string_view s
   std::vector<std::string> connectTo;
   for (const auto& [routed, loopbackPort] : PortRoutes()) {
     // Any host name, this port: to 127.0.0.1 at the other.
-    connectTo.push_back(":" + std::to_string(routed) +
-                        ":127.0.0.1:" + std::to_string(loopbackPort));
+    std::string route = ":";
+    route += std::to_string(routed);
+    route += ":127.0.0.1:";
+    route += std::to_string(loopbackPort);
+    connectTo.push_back(std::move(route));
   }
   if (!connectTo.empty()) {
     routes = NewCurlList(connectTo);

@@ -51,10 +51,11 @@ std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
     variables.emplace_back(*entry);
   }
   for (const auto& [name, value] : options.environment) {
+    const std::string prefix = name + "=";
     std::erase_if(variables,
-                  [&](const std::string& variable) { return variable.starts_with(name + "="); });
+                  [&prefix](const std::string& variable) { return variable.starts_with(prefix); });
     if (value) {
-      variables.push_back(name + "=" + *value);
+      variables.push_back(prefix + *value);
     }
   }
   return variables;
