@@ -36,7 +36,7 @@ class CkMailMan {
   bool VerifySmtpConnection();
   // False at once for an empty login name or password. Otherwise a connection,
   // encrypted as set, on which the server accepts the login with 235; a server
-  // that offers no AUTH or refuses it gives false.
+  // that offers no AUTH or refuses it gives false. Only QUIT follows the AUTH.
   bool VerifySmtpLogin();
   // Sends the message on a connection of its own, encrypted as set, after
   // logging in when a login name and a password are both set. True only when

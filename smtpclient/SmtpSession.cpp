@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "smtpclient/AddressSyntax.h"
 #include "smtpclient/AsciiText.h"
 #include "smtpclient/CurlConnection.h"
+#include "smtpclient/OpenConnection.h"
 #include "smtpclient/ReplyTimeout.h"
 
 namespace smtpclient {
@@ -78,8 +80,8 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
   return length;
 }
 
-// The reply to NOOP is the only text the server sends that libcurl would hand
-// on as data; it is not wanted.
+// Whatever libcurl would hand on as data goes nowhere: the client writes
+// nothing.
 std::size_t DiscardData(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
 }
@@ -122,7 +124,6 @@ bool RunSession(const SessionPlan& plan) {
   set(CURLOPT_NOPROGRESS, 0L);
   set(CURLOPT_XFERINFOFUNCTION, &AbortUnopenedAfterDeadline);
   set(CURLOPT_XFERINFODATA, static_cast<void*>(&opening));
-  set(CURLOPT_FORBID_REUSE, 1L);
   set(CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
   // A server that stops taking the message is bounded the same way.
   set(CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -155,6 +156,8 @@ bool RunSession(const SessionPlan& plan) {
     }
     sender = plan.mail->sender;
     dialogue.upload = plan.mail->message;
+    // Closed, with QUIT, as soon as the transfer is done.
+    set(CURLOPT_FORBID_REUSE, 1L);
     set(CURLOPT_MAIL_FROM, sender.c_str());
     set(CURLOPT_MAIL_RCPT, recipients.get());
     set(CURLOPT_UPLOAD, 1L);
@@ -162,8 +165,11 @@ bool RunSession(const SessionPlan& plan) {
     set(CURLOPT_READFUNCTION, &ReadUpload);
     set(CURLOPT_READDATA, static_cast<void*>(&dialogue));
   } else {
-    set(CURLOPT_CUSTOMREQUEST, "NOOP");
-    set(CURLOPT_NOBODY, 1L);
+    // The connect phase ends with the reply to AUTH, and that reply alone
+    // decides: no command follows it but QUIT. A connection made only to
+    // connect is never reused; libcurl keeps it open for the handle and
+    // closes it without a word, so the QUIT is said here.
+    set(CURLOPT_CONNECT_ONLY, 1L);
   }
 
   if (!set.AllTaken()) {
@@ -172,6 +178,11 @@ bool RunSession(const SessionPlan& plan) {
   opening.deadline = Clock::now() + OpeningTimeout(plan.connectTimeout);
   if (curl_easy_perform(curl) != CURLE_OK) {
     return false;
+  }
+  if (plan.mail == nullptr) {
+    if (std::optional<OpenConnection> connection = OpenConnection::Of(curl)) {
+      connection->Quit();
+    }
   }
   return plan.login == nullptr || dialogue.authAccepted;
 }

@@ -26,13 +26,13 @@ struct SessionPlan {
   Endpoint endpoint;  // with the port rule applied; startTls makes STARTTLS required
   std::chrono::seconds connectTimeout;  // for opening the connection (OpeningTimeout)
   const Login* login = nullptr;         // authenticate, and fail unless the server accepts it
-  const OutgoingMail* mail = nullptr;   // send it; without one, the session only says NOOP
+  const OutgoingMail* mail = nullptr;   // send it; without one, the session ends after the login
 };
 
 // Opens a new connection, reads the greeting, says EHLO, upgrades with
 // STARTTLS when asked (never going on in the clear without it), logs in when
-// asked, sends the mail or a NOOP, and closes with QUIT. True only when every
-// step succeeded: TLS with a verified certificate for the host, a 220
+// asked, sends the mail if there is one, and closes with QUIT. True only when
+// every step succeeded: TLS with a verified certificate for the host, a 220
 // greeting, a login that the server answered with 235, every recipient and
 // the message accepted. The server's certificate is checked against the
 // system's trust store, or against the bundle that SSL_CERT_FILE names.

@@ -67,7 +67,7 @@ TEST_F(SendEmail, OverStartTlsWithLoginChecksBothAndSendsOnAThirdConnection) {
   ASSERT_TRUE(helper_.SendEmail(config));
 
   EXPECT_THAT(server_.Sessions("starttls"),
-              ElementsAre("QUIT", "EHLO STARTTLS [TLS] EHLO AUTH NOOP QUIT",
+              ElementsAre("QUIT", "EHLO STARTTLS [TLS] EHLO AUTH QUIT",
                           "EHLO STARTTLS [TLS] EHLO AUTH MAIL RCPT RCPT DATA QUIT"));
   const auto messages = server_.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -79,6 +79,17 @@ TEST_F(SendEmail, OverStartTlsWithLoginChecksBothAndSendsOnAThirdConnection) {
                                         "Velloway",
                                         "Printer offline",
                                         "<p>Office 3 is offline.</p>"});
+}
+
+TEST_F(SendEmail, AnAcceptedLoginIsEnoughWhateverTheServerAnswersAfterIt) {
+  const auto config = Config("plain-auth-no-noop", u"");
+  WithLogin(*config);
+  ASSERT_TRUE(helper_.SendEmail(config));
+  EXPECT_THAT(server_.Sessions("plain-auth-no-noop"),
+              ElementsAre("QUIT", "EHLO AUTH QUIT", "EHLO AUTH MAIL RCPT RCPT DATA QUIT"));
+  const auto messages = server_.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["authenticated"], true);
 }
 
 TEST_F(SendEmail, ModeSslIsImplicitTlsOnEveryConnection) {
@@ -220,7 +231,7 @@ TEST_P(NullField, ThrowsWhenTheFieldIsReadAndSendsNothing) {
 
 const std::vector<std::string> kNoContact;
 const std::vector<std::string> kAfterConnectionCheck = {"QUIT"};
-const std::vector<std::string> kAfterBothChecks = {"QUIT", "EHLO AUTH NOOP QUIT"};
+const std::vector<std::string> kAfterBothChecks = {"QUIT", "EHLO AUTH QUIT"};
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, NullField,
@@ -249,7 +260,7 @@ TEST_F(SendEmail, WithoutRecipientsTheSendingFailsAfterTheChecks) {
   config->m_strEmail1 = u"";
   config->m_strEmail2 = u"";
   EXPECT_FALSE(helper_.SendEmail(config));
-  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("QUIT", "EHLO AUTH NOOP QUIT"));
+  EXPECT_THAT(server_.Sessions("plain-auth"), ElementsAre("QUIT", "EHLO AUTH QUIT"));
   EXPECT_THAT(server_.Messages(), IsEmpty());
 }
 

@@ -81,7 +81,7 @@ TEST_F(Bounds, EveryOperationAwaitsAGreetingThatComesAfterTheConnectTimeout) {
   for (const char* listener : {"plain-late-greeting", "tls-late-greeting"}) {
     EXPECT_THAT(
         server_.Sessions(listener),
-        UnorderedElementsAre("QUIT", "EHLO AUTH NOOP QUIT", "EHLO AUTH MAIL RCPT RCPT DATA QUIT"))
+        UnorderedElementsAre("QUIT", "EHLO AUTH QUIT", "EHLO AUTH MAIL RCPT RCPT DATA QUIT"))
         << listener;
   }
   EXPECT_THAT(server_.Messages(), testing::SizeIs(2));
@@ -123,6 +123,17 @@ TEST_F(Bounds, ConnectionCheckAwaitsTheAnswerToQuitNoLongerThanTheReplyBound) {
   EXPECT_TRUE(mailman.VerifySmtpConnection());
   EXPECT_LT(Clock::now() - start, kPromptly);
   EXPECT_THAT(server_.Sessions("greeting-only"), ElementsAre("QUIT"));
+}
+
+TEST_F(Bounds, LoginCheckAwaitsTheAnswerToQuitNoLongerThanTheReplyBound) {
+  const ShortReplyBound bound(std::chrono::seconds(1));
+  CkMailMan mailman;
+  Configure(mailman, "stalls-at-quit", Security::Plain);
+  Login(mailman, kUser, kPassword);
+  const auto start = Clock::now();
+  EXPECT_TRUE(mailman.VerifySmtpLogin());
+  EXPECT_LT(Clock::now() - start, kPromptly);
+  EXPECT_THAT(server_.Sessions("stalls-at-quit"), ElementsAre("EHLO AUTH QUIT"));
 }
 
 struct StallCase {

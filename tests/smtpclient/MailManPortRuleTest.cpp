@@ -61,10 +61,10 @@ TEST_P(RoutedPort, EveryOperationConnectsWithThePortRulesResult) {
   EXPECT_THAT(server_.Sessions(GetParam().listener), ElementsAreArray(GetParam().sessions));
 }
 
-const std::vector<std::string> kPlainSessions = {"QUIT", "EHLO AUTH NOOP QUIT",
+const std::vector<std::string> kPlainSessions = {"QUIT", "EHLO AUTH QUIT",
                                                  "EHLO AUTH MAIL RCPT RCPT DATA QUIT"};
 const std::vector<std::string> kStartTlsSessions = {
-    "QUIT", "EHLO STARTTLS [TLS] EHLO AUTH NOOP QUIT",
+    "QUIT", "EHLO STARTTLS [TLS] EHLO AUTH QUIT",
     "EHLO STARTTLS [TLS] EHLO AUTH MAIL RCPT RCPT DATA QUIT"};
 
 INSTANTIATE_TEST_SUITE_P(Rows, RoutedPort,

@@ -166,16 +166,19 @@ TEST_P(LoginCheck, IsTrueOnlyWhenTheServerAnswered235) {
 INSTANTIATE_TEST_SUITE_P(
     Servers, LoginCheck,
     testing::Values(
-        LoginCase{"plain-auth", Security::Plain, kPassword, true, {"EHLO AUTH NOOP QUIT"}},
-        LoginCase{"tls", Security::Implicit, kPassword, true, {"EHLO AUTH NOOP QUIT"}},
+        LoginCase{"plain-auth", Security::Plain, kPassword, true, {"EHLO AUTH QUIT"}},
+        LoginCase{"tls", Security::Implicit, kPassword, true, {"EHLO AUTH QUIT"}},
         LoginCase{"starttls",
                   Security::StartTls,
                   kPassword,
                   true,
-                  {"EHLO STARTTLS [TLS] EHLO AUTH NOOP QUIT"}},
+                  {"EHLO STARTTLS [TLS] EHLO AUTH QUIT"}},
+        // The reply to AUTH decides, not what the server says to anything after it.
+        LoginCase{"plain-auth-no-noop", Security::Plain, kPassword, true, {"EHLO AUTH QUIT"}},
         LoginCase{"plain-auth", Security::Plain, "wrong", false, {"EHLO AUTH"}},
         LoginCase{"plain-refuse", Security::Plain, kPassword, false, {"EHLO AUTH"}},
         LoginCase{"tls-refuse", Security::Implicit, kPassword, false, {"EHLO AUTH"}},
+        LoginCase{"closes-at-auth", Security::Plain, kPassword, false, {"EHLO AUTH"}},
         // No AUTH on offer: libcurl would go on without logging in.
         LoginCase{"plain", Security::Plain, kPassword, false, {"EHLO"}},
         LoginCase{"tls-noauth", Security::Implicit, kPassword, false, {"EHLO"}},

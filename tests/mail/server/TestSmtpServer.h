@@ -17,6 +17,7 @@ namespace mailtest {
 // A real SMTP server on 127.0.0.1 (tests/mail/server/smtp_test_server.py) with
 // one port for each kind of server:
 //   plain, plain-auth, plain-refuse: no TLS; AUTH not offered, accepted, refused
+//   plain-auth-no-noop: as plain-auth, but NOOP is answered with 502
 //   starttls, starttls-noauth: STARTTLS offered (AUTH only after it)
 //   tls, tls-noauth, tls-refuse: implicit TLS
 //   starttls-other, tls-other: a certificate for another host name
@@ -25,10 +26,12 @@ namespace mailtest {
 //   three lines, written in pieces; multiline-refusing: 220- and then 554;
 //   these three answer QUIT with 221 and everything else with 503;
 //   starttls-stalls: agrees to STARTTLS, then never takes part in the handshake
+//   closes-at-auth: offers AUTH and closes the connection when it comes
 //   plain-late-greeting, tls-late-greeting: as plain-auth and tls, greeting two
 //   seconds after the connection (kLateGreeting)
 //   stalls-at-mail, stalls-at-rcpt, stalls-at-data, stalls-after-message: as
 //   plain, but they never answer MAIL, RCPT, DATA or the end of the message
+//   stalls-at-quit: as plain-auth, but it never answers QUIT
 // "Accepted" means the login kUser / kPassword. Recipients whose local part
 // starts with "refused" are refused at RCPT. The certificates come from a
 // throwaway CA made for this server; SSL_CERT_FILE names it while the server
@@ -60,7 +63,7 @@ class TestSmtpServer {
   // The number of connections that the listener took.
   int Connections(std::string_view listener) const;
   // The commands of each session of the listener, in order, one string per
-  // session such as "EHLO NOOP QUIT"; "[TLS]" marks where a STARTTLS upgrade
+  // session such as "EHLO AUTH QUIT"; "[TLS]" marks where a STARTTLS upgrade
   // took effect, and a session without commands is left out.
   std::vector<std::string> Sessions(std::string_view listener) const;
 

@@ -6,7 +6,7 @@ openssl command, then listens on one ephemeral port per kind of server that
 the tests need (plain, STARTTLS, implicit TLS; AUTH accepted, refused or not
 offered; a certificate for another host; servers that follow a script: one
 that never greets, greetings of one line or several, refusing or not; servers
-that greet late or stop answering part of the way). Once
+that greet late, stop answering part of the way or do not implement NOOP). Once
 every port is bound it prints one JSON line, {"ca": CA_FILE, "ports": {NAME:
 PORT, ...}}, and serves until it is killed.
 
@@ -44,20 +44,23 @@ OTHER_HOST = "other.example"
 # resolves nowhere, so the tests reach it only through a port route.
 PROVIDER_HOST = "smtp.gmail.com.test"
 
-# name: Listener(security, auth, certificate, greeting_delay, stall)
+# name: Listener(security, auth, certificate, greeting_delay, stall, unimplemented)
 # security: "plain", "starttls" (offered, not required) or "tls" (implicit)
 # auth: "accept" (the given login), "refuse" (every login) or "none" (not offered)
 # certificate: "local" (localhost, 127.0.0.1, PROVIDER_HOST) or "other" (OTHER_HOST only)
 # greeting_delay: seconds between the connection and the greeting
-# stall: the command ("MAIL", "RCPT", "DATA"), or "message" for the end of the
+# stall: the command ("MAIL", "RCPT", "DATA", "QUIT"), or "message" for the end of the
 #   message, that is recorded and then never answered
-Listener = collections.namedtuple("Listener", "security auth certificate greeting_delay stall",
-                                  defaults=(0, None))
+# unimplemented: the commands that are recorded and answered 502
+Listener = collections.namedtuple("Listener",
+                                  "security auth certificate greeting_delay stall unimplemented",
+                                  defaults=(0, None, ()))
 
 SMTP_LISTENERS = {
     "plain": Listener("plain", "none", "local"),
     "plain-auth": Listener("plain", "accept", "local"),
     "plain-refuse": Listener("plain", "refuse", "local"),
+    "plain-auth-no-noop": Listener("plain", "accept", "local", unimplemented=("NOOP",)),
     "starttls": Listener("starttls", "accept", "local"),
     "starttls-noauth": Listener("starttls", "none", "local"),
     "starttls-other": Listener("starttls", "accept", "other"),
@@ -71,6 +74,7 @@ SMTP_LISTENERS = {
     "stalls-at-rcpt": Listener("plain", "none", "local", stall="RCPT"),
     "stalls-at-data": Listener("plain", "none", "local", stall="DATA"),
     "stalls-after-message": Listener("plain", "none", "local", stall="message"),
+    "stalls-at-quit": Listener("plain", "accept", "local", stall="QUIT"),
 }
 
 # Recipients whose local part starts with this are refused at RCPT.
@@ -218,6 +222,8 @@ def recording_smtp_class(log, listener, settings, login):
             log.write(listener, self.session_id, "command", verb=verb)
             if verb == settings.stall:
                 await never()
+            if verb in settings.unimplemented:
+                return await self.push("502 5.5.1 Command not implemented")
             return await getattr(SMTP, "smtp_" + verb)(self, arg)
         return command
 
@@ -257,7 +263,7 @@ async def serve_smtp(log, name, settings, certificate, login):
 # answers: True: 221 to QUIT, closing then, and 503 to anything else, as a
 # server that refused in its greeting must; False: never writes again; a list:
 # the replies to the first commands in turn, after which the server reads and
-# writes nothing more.
+# writes nothing more; a None among them closes the connection instead.
 SCRIPTED_LISTENERS = {
     "silent": (None, False),
     "refusing-greeting": ([b"554 5.3.2 No service here\r\n"], True),
@@ -270,6 +276,9 @@ SCRIPTED_LISTENERS = {
     "starttls-stalls": ([b"220 smtp.test NativeWrapper test server\r\n"],
                         [b"250-smtp.test\r\n250 STARTTLS\r\n",
                          b"220 2.0.0 Ready to start TLS\r\n"]),
+    # Offers AUTH and closes the connection when it comes.
+    "closes-at-auth": ([b"220 smtp.test NativeWrapper test server\r\n"],
+                       [b"250-smtp.test\r\n250 AUTH PLAIN LOGIN\r\n", None]),
 }
 
 
@@ -294,6 +303,9 @@ async def serve_scripted(log, name, greeting, answers):
             for reply in answers:
                 if await next_command() is None:
                     break
+                if reply is None:
+                    writer.close()
+                    return
                 writer.write(reply)
                 await writer.drain()
             await never()
