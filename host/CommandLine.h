@@ -4,19 +4,13 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace host {
+#include "host/UsageError.h"
 
-// A mistake in how the program was called or in the files it was given: the
-// program says what, on stderr, and exits with 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace host {
 
 struct OptionSpec {
   std::string_view name;  // without the leading "--"

@@ -25,7 +25,7 @@ std::optional<std::u16string> OptionalString(const MachineReader& reader,
     reader.Fail(where + "." + std::string(key),
                 "expected a string or null, found " + Describe(*found));
   }
-  return FromUtf8(found->get_ref<const std::string&>());
+  return reader.Text(found->get_ref<const std::string&>(), where + "." + std::string(key));
 }
 
 std::string Index(const std::string& section, std::size_t i) {
@@ -72,7 +72,11 @@ std::u16string MachineReader::ExpectString(const nlohmann::json& value,
   if (!value.is_string()) {
     Fail(where, "expected a string, found " + Describe(value));
   }
-  return FromUtf8(value.get_ref<const std::string&>());
+  return Text(value.get_ref<const std::string&>(), where);
+}
+
+std::u16string MachineReader::Text(std::string_view utf8, const std::string& where) const {
+  return FromUtf8(utf8, sourceName_ + ": " + where);
 }
 
 void LoadPrintersSection(const MachineReader& reader, const nlohmann::json& value) {
@@ -102,7 +106,7 @@ void LoadRegistrySection(const MachineReader& reader, const nlohmann::json& valu
   const nlohmann::json& keys = reader.ExpectObject(value, "registry");
   for (const auto& [path, values] : keys.items()) {
     const std::string where = "registry." + path;
-    const std::u16string fullPath = FromUtf8(path);
+    const std::u16string fullPath = reader.Text(path, "registry: a key path");
     const std::size_t separator = fullPath.find(u'\\');
     const std::optional<HKEY> hive = win32::HiveFromName(fullPath.substr(0, separator));
     if (!hive) {
@@ -113,7 +117,8 @@ void LoadRegistrySection(const MachineReader& reader, const nlohmann::json& valu
     win32::Registry().CreateKey(*hive, keyPath);
     for (const auto& [name, data] : reader.ExpectObject(values, where).items()) {
       const std::u16string text = reader.ExpectString(data, where + "." + name);
-      win32::Registry().SetString(*hive, keyPath, FromUtf8(name), text);
+      win32::Registry().SetString(*hive, keyPath, reader.Text(name, where + ": a value name"),
+                                  text);
     }
   }
 }

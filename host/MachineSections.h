@@ -19,6 +19,8 @@ class MachineReader {
   const nlohmann::json& ExpectArray(const nlohmann::json& value, const std::string& where) const;
   const nlohmann::json& ExpectObject(const nlohmann::json& value, const std::string& where) const;
   std::u16string ExpectString(const nlohmann::json& value, const std::string& where) const;
+  // A text of the file for the library; one too long for a string is refused.
+  std::u16string Text(std::string_view utf8, const std::string& where) const;
 
  private:
   std::string sourceName_;

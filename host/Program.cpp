@@ -4,11 +4,13 @@
 #include <ostream>
 
 #include "host/Command.h"
+#include "host/ExceptionText.h"
 
 namespace host {
 namespace {
 
 constexpr int kUsageExit = 2;
+constexpr int kExceptionExit = 3;
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: nativewrapper COMMAND [ARGUMENTS] [OPTIONS]\n"
@@ -57,6 +59,7 @@ std::string CountOfArguments(const Command& command) {
 }  // namespace
 
 int RunProgram(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+  std::string_view running;  // the command, once it is known
   try {
     if (!words.empty() && (words[0] == "--help" || words[0] == "-h" || words[0] == "help")) {
       PrintHelp(out);
@@ -73,6 +76,7 @@ int RunProgram(std::span<const std::string> words, std::ostream& out, std::ostre
     if (command == commands.end()) {
       throw UsageError("unknown command '" + name + "'");
     }
+    running = command->name;
     std::vector<OptionSpec> options = command->options;
     options.push_back({"help", false});
     std::vector<std::string> rest(words.begin(), words.begin() + static_cast<long>(position));
@@ -92,6 +96,13 @@ int RunProgram(std::span<const std::string> words, std::ostream& out, std::ostre
     err << "nativewrapper: " << error.what() << "\n"
         << "Try 'nativewrapper --help'.\n";
     return kUsageExit;
+  } catch (...) {
+    // Whatever else a command lets through, from the library or from the
+    // program itself (memory that runs out while a file is read), is told
+    // here rather than ending the process with std::terminate.
+    err << "nativewrapper: " << running << (running.empty() ? "" : ": ")
+        << DescribeCurrentException() << "\n";
+    return kExceptionExit;
   }
 }
 

@@ -2,7 +2,6 @@
 #include <iostream>
 #include <limits>
 
-#include "System/Exception.h"
 #include "host/JsonInput.h"
 #include "host/MachineSections.h"
 #include "host/Text.h"
@@ -17,7 +16,6 @@ using NativeWrapper::EmailConfig;
 
 constexpr OptionSpec kConfigOption{"config", true};
 constexpr OptionSpec kPasswordStdinOption{"password-stdin", false};
-constexpr int kLibraryExceptionExit = 3;
 constexpr std::string_view kPasswordKey = "m_strSmtpPassword";
 
 struct StringField {
@@ -106,26 +104,18 @@ std::string ReadPasswordLine(std::istream& in) {
   return line;
 }
 
-int RunEmail(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+int RunEmail(const CommandLine& commandLine, std::ostream& out, std::ostream&) {
   const std::optional<std::string> path = commandLine.Value(kConfigOption.name);
   if (!path) {
     throw UsageError("email needs --config FILE");
   }
   const System::Handle<EmailConfig> config = LoadEmailConfig(*path);
   if (commandLine.Has(kPasswordStdinOption.name)) {
-    config->m_strSmtpPassword = System::String(FromUtf8(ReadPasswordLine(std::cin)));
+    config->m_strSmtpPassword = System::String(
+        FromStrictUtf8(ReadPasswordLine(std::cin), "the password line of --password-stdin"));
   }
   NativeWrapper::NativeHelper helper;
-  bool sent = false;
-  try {
-    sent = helper.SendEmail(config);
-  } catch (const System::NullReferenceException& error) {
-    err << "nativewrapper: email: System.NullReferenceException: " << error.what() << "\n";
-    return kLibraryExceptionExit;
-  } catch (const std::exception& error) {
-    err << "nativewrapper: email: " << error.what() << "\n";
-    return kLibraryExceptionExit;
-  }
+  const bool sent = helper.SendEmail(config);
   out << (sent ? "sent" : "not sent") << "\n";
   return sent ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/Text.h"
 #include "host/commands/Commands.h"
@@ -22,13 +23,20 @@ std::string RequiredValue(const CommandLine& commandLine, std::string_view optio
 }
 
 int RunLocalize(const CommandLine& commandLine, std::ostream& out, std::ostream&) {
-  const System::String folder(FromUtf8(RequiredValue(commandLine, kFolderOption.name)));
-  const System::String lang(FromUtf8(RequiredValue(commandLine, kLangOption.name)));
+  const System::String folder(
+      FromUtf8(RequiredValue(commandLine, kFolderOption.name), "localize: --folder"));
+  const System::String lang(
+      FromUtf8(RequiredValue(commandLine, kLangOption.name), "localize: --lang"));
+  // Every text is taken before the first call, so that a bad one is told
+  // before any translation is printed.
+  std::vector<System::String> messages;
+  for (const std::string& text : commandLine.Arguments()) {
+    messages.emplace_back(FromUtf8(text, "localize: TEXT " + std::to_string(messages.size() + 1)));
+  }
   NativeWrapper::NativeHelper helper;
   const bool initialized = helper.InitStatusMessageLocalizer(folder, lang);
-  for (const std::string& text : commandLine.Arguments()) {
+  for (System::String& message : messages) {
     // As the application does: preset to the English text, printed whatever the answer.
-    System::String message(FromUtf8(text));
     helper.GetString(message, message);
     out << ToUtf8(message) << '\n';
   }
@@ -38,7 +46,8 @@ int RunLocalize(const CommandLine& commandLine, std::ostream& out, std::ostream&
 
 int RunUpdateTrs(const CommandLine& commandLine, std::ostream& out, std::ostream&) {
   NativeWrapper::NativeHelper helper;
-  const bool updated = helper.UpdateTRS(System::String(FromUtf8(commandLine.Arguments().at(0))));
+  const bool updated =
+      helper.UpdateTRS(System::String(FromUtf8(commandLine.Arguments().at(0), "update-trs: CODE")));
   out << (updated ? "true" : "false") << '\n';
   helper.Dispose();
   return updated ? 0 : 1;

@@ -23,7 +23,7 @@ int RunPrinters(const CommandLine& commandLine, std::ostream& out, std::ostream&
 int RunAddress(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const PreparedMachine machine = PrepareMachine(commandLine, err);
   NativeWrapper::NativeHelper helper;
-  const System::String portName(FromUtf8(commandLine.Arguments().at(0)));
+  const System::String portName(FromUtf8(commandLine.Arguments().at(0), "address: PORT"));
   out << ToUtf8(helper.GetIpAddressForPortName(portName)) << '\n';
   return 0;
 }

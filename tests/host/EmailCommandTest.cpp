@@ -27,14 +27,20 @@ class EmailCommand : public testing::Test {
     return path;
   }
 
-  // The usual settings for the listener, with the extra members spliced in.
-  std::string Settings(const std::string& listener, const std::string& extra = "") {
-    return R"({"m_strSmtpServer": "127.0.0.1", "m_nPort": )" +
-           std::to_string(server_.Port(listener)) +
-           R"(, "m_strSecureEmail": "", "m_strSubject": "Printer offline",
-              "m_strEmail1": "alice@example.com", "m_strEmail2": "",
-              "m_strBody": "<p>Office 3 is offline.</p>")" +
-           extra + "}";
+  // The usual settings for the listener, with the members of `extra` (a JSON
+  // object) added or put in place of the usual ones.
+  std::string Settings(const std::string& listener, const std::string& extra = "{}") {
+    nlohmann::json settings = {
+        {"m_strSmtpServer", "127.0.0.1"},
+        {"m_nPort", server_.Port(listener)},
+        {"m_strSecureEmail", ""},
+        {"m_strSubject", "Printer offline"},
+        {"m_strEmail1", "alice@example.com"},
+        {"m_strEmail2", ""},
+        {"m_strBody", "<p>Office 3 is offline.</p>"},
+    };
+    settings.update(nlohmann::json::parse(extra));
+    return settings.dump();
   }
 
   static ProcessResult Run(const std::vector<std::string>& arguments,
@@ -61,9 +67,9 @@ TEST_F(EmailCommand, SendsTheMessageAndSaysSent) {
 
 TEST_F(EmailCommand, SendsOverStartTlsWithThePasswordFromStandardInput) {
   const std::string config =
-      ConfigFile(Settings("starttls", R"(, "m_strSecureEmail": "TLS", "m_bSmtpAuth": true,
+      ConfigFile(Settings("starttls", R"({"m_strSecureEmail": "TLS", "m_bSmtpAuth": true,
                                          "m_strSmtpUserName": "velloway-notifier",
-                                         "m_strSmtpServer": "localhost")"));
+                                         "m_strSmtpServer": "localhost"})"));
   for (const std::string& input : {kPassword + "\n", kPassword + "\r\n", kPassword}) {
     const ProcessResult result = Run({"email", "--password-stdin", "--config", config}, input);
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -78,7 +84,7 @@ TEST_F(EmailCommand, SendsOverStartTlsWithThePasswordFromStandardInput) {
 
 TEST_F(EmailCommand, SaysNotSentWhenTheServerRefuses) {
   const std::string config = ConfigFile(
-      Settings("plain-auth", R"(, "m_bSmtpAuth": true, "m_strSmtpUserName": "velloway-notifier")"));
+      Settings("plain-auth", R"({"m_bSmtpAuth": true, "m_strSmtpUserName": "velloway-notifier"})"));
   const ProcessResult result = Run({"email", "--config", config, "--password-stdin"}, "wrong\n");
   EXPECT_EQ(result.exitCode, 1) << result.err;
   EXPECT_EQ(result.out, "not sent\n");
@@ -103,7 +109,7 @@ TEST_F(EmailCommand, ThePasswordAppearsInNoOutput) {
 
 TEST_F(EmailCommand, RefusesAPasswordInTheFile) {
   const std::string config =
-      ConfigFile(Settings("plain-auth", R"(, "m_strSmtpPassword": "in-the-file-42")"));
+      ConfigFile(Settings("plain-auth", R"({"m_strSmtpPassword": "in-the-file-42"})"));
   const ProcessResult result = Run({"email", "--config", config});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
@@ -124,6 +130,39 @@ TEST_F(EmailCommand, AMalformedFileIsReportedByPositionWithoutItsText) {
   EXPECT_THAT(result.err, HasSubstr(config + ": malformed JSON at line 2, column"));
   EXPECT_THAT(result.err, Not(HasSubstr("s3cr3t")));
   EXPECT_THAT(result.err, Not(HasSubstr("m_strSmtpPassword")));
+}
+
+// A key given twice is named with its place; neither value is shown.
+TEST_F(EmailCommand, ADuplicateKeyIsReportedWithoutItsValues) {
+  std::string settings = Settings("plain");
+  settings.pop_back();  // its closing brace
+  const std::string config = ConfigFile(settings +
+                                        ",\n \"m_strSmtpUserName\": \"first-s3cr3t\","
+                                        "\n \"m_strSmtpUserName\": \"second-s3cr3t\"}");
+  const ProcessResult result = Run({"email", "--config", config});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err,
+              HasSubstr(config + ": duplicate key 'm_strSmtpUserName' at line 3, column 2"));
+  EXPECT_THAT(result.err, Not(HasSubstr("s3cr3t")));
+  EXPECT_EQ(server_.Connections("plain"), 0);
+}
+
+// A password line that is not UTF-8 would reach the server with U+FFFD in
+// place of what was typed.
+TEST_F(EmailCommand, RefusesAPasswordLineThatIsNotUtf8) {
+  const std::string config = ConfigFile(
+      Settings("plain-auth", R"({"m_bSmtpAuth": true, "m_strSmtpUserName": "velloway-notifier"})"));
+  // A stray byte, a sequence cut short, a surrogate, an overlong form.
+  for (const std::string broken : {"\xFF", "\xC3", "\xED\xA0\x80", "\xC0\xAF"}) {
+    const ProcessResult result =
+        Run({"email", "--config", config, "--password-stdin"}, kPassword + broken + "\n");
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("the password line of --password-stdin: not valid UTF-8"));
+    EXPECT_THAT(result.err, Not(HasSubstr(kPassword)));
+  }
+  EXPECT_THAT(server_.Events(), IsEmpty());
 }
 
 // The port is handed on unchanged: the whole 32-bit range is read, and the
@@ -177,6 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
             "number_beyond_a_double", R"({"m_nPort": 1e999})", {}, "a number too large to read"},
         BadInputCase{"not_an_object", "[1, 2]", {}, "expected an object"},
         BadInputCase{"unknown_key", R"({"m_strServer": "x"})", {}, "unknown key"},
+        BadInputCase{"duplicate_key",
+                     "{\"m_strSubject\": \"a\",\n \"m_strSubject\": \"b\"}",
+                     {},
+                     "duplicate key 'm_strSubject' at line 2, column 2"},
         BadInputCase{"port_text", R"({"m_nPort": "25"})", {}, "m_nPort"},
         BadInputCase{"port_fraction", R"({"m_nPort": 25.5})", {}, "m_nPort"},
         BadInputCase{"port_too_large", R"({"m_nPort": 2147483648})", {}, "m_nPort"},
@@ -202,7 +245,7 @@ TEST_F(EmailCommand, ReportsAnExceptionOfTheLibraryWithThree) {
 
   // Authentication without --password-stdin: the password is null.
   const std::string noPassword = ConfigFile(
-      Settings("plain-auth", R"(, "m_bSmtpAuth": true, "m_strSmtpUserName": "velloway-notifier")"));
+      Settings("plain-auth", R"({"m_bSmtpAuth": true, "m_strSmtpUserName": "velloway-notifier"})"));
   result = Run({"email", "--config", noPassword});
   EXPECT_EQ(result.exitCode, 3);
   EXPECT_THAT(result.err, HasSubstr("NullReferenceException"));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,11 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   const std::vector<char*> argv = Pointers(words);
   const std::vector<char*> envp = Pointers(variables);
   const std::string folder = options.workingFolder.string();
+  std::optional<rlimit> addressSpace;
+  if (options.addressSpaceLimit) {
+    const auto limit = static_cast<rlim_t>(*options.addressSpaceLimit);
+    addressSpace = rlimit{limit, limit};
+  }
   Pipe in;
   Pipe out;
   Pipe err;
@@ -122,7 +128,8 @@ ProcessResult RunProcess(const std::filesystem::path& program,
   }
   if (child == 0) {
     if (dup2(in.Read(), STDIN_FILENO) < 0 || dup2(out.Write(), STDOUT_FILENO) < 0 ||
-        dup2(err.Write(), STDERR_FILENO) < 0 || (!folder.empty() && chdir(folder.c_str()) != 0)) {
+        dup2(err.Write(), STDERR_FILENO) < 0 || (!folder.empty() && chdir(folder.c_str()) != 0) ||
+        (addressSpace && setrlimit(RLIMIT_AS, &*addressSpace) != 0)) {
       _exit(127);
     }
     execve(argv[0], argv.data(), envp.data());

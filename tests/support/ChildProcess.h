@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct ProcessOptions {
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   // What the program reads on its standard input; it sees the end after it.
   std::string input;
+  // The most address space the program may map (RLIMIT_AS), in bytes: a
+  // program that needs more sees its allocations fail.
+  std::optional<std::uint64_t> addressSpaceLimit;
 };
 
 // Runs the program with the arguments, waits for it and collects what it
