@@ -12,11 +12,15 @@
 // - makes dictionary objects of a class derived from IStatusMessageDictionary.
 //
 // Every text NativeWrapper hands over is NUL-terminated UTF-16, belongs to
-// NativeWrapper and is valid only during the call: copy what you keep.
+// NativeWrapper and is valid only during the call: copy what you keep. Each
+// bool that the library answers is taken as a one-byte boolean: any byte but
+// 0 means true.
 //
 // Calls are never made from two threads at once, and never after the object
 // is released or the library unloaded: NativeWrapper calls ReleaseDictionary,
-// then unloads the library.
+// then unloads the library. An exception thrown by
+// StatusMessageDictionaryConstruct reaches the application, and the library
+// is then never unloaded, so that the exception's type and code stay valid.
 
 #include <cstdint>
 
