@@ -7,7 +7,12 @@
 // The library
 // - is an ordinary shared object of the platform, under the file name
 //   STATUS_MESSAGE_DLL ("StatusMessage.dll"), shipped in the application's
-//   folder (it is searched there first, then in the system's library folders);
+//   folder. It is searched for in these folders, in this order: the running
+//   executable's folder; then the absolute folders of LD_LIBRARY_PATH
+//   (ignored for a program with raised privileges; empty and relative
+//   entries are passed over); then the system's library folders (those of
+//   /etc/ld.so.conf and the dynamic linker's built-in ones). The current
+//   directory is never searched.
 // - exports the two functions below under their plain C names;
 // - makes dictionary objects of a class derived from IStatusMessageDictionary.
 //

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "interface/NativeHelper.h"
 #include "probes/KelHelper.h"
 #include "probes/OcrComponents.h"
 #include "tests/probes/ProbeFixture.h"
+#include "tests/win32/WaitingFifo.h"
 #include "win32/ComState.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -125,6 +130,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "failing_factory",
                     {F("VK"), F("V"), F("K"), F("K"), F("KV")}}),
     probe_testing::ByName());
+
+class NativeHelperFifoTest : public probe_testing::ProbeTest {};
+
+// A FIFO is no library: the creations fail as for a missing file, and the
+// probes answer at once instead of waiting for good in the loader's open.
+TEST_F(NativeHelperFifoTest, AComponentRegisteredAtAFifoIsNotInstalled) {
+  const testing_support::WaitingFifo fifo(std::filesystem::temp_directory_path() /
+                                          ("probe-component-" + std::to_string(getpid()) + ".so"));
+  const std::string path = fifo.Path().string();
+  for (const CLSID& clsid : {CLSID_KelOCRWrapper, CLSID_VQOCR}) {
+    win32::Com().RegisterInprocServer(clsid, std::u16string(path.begin(), path.end()));
+  }
+  NativeHelper helper;
+  for (const Method& method : kMethods) {
+    EXPECT_FALSE((helper.*method.call)()) << method.name;
+  }
+  EXPECT_EQ(CreationOrder(), "VKVKKKV");
+  for (const win32::ComCallRecord& record : win32::Com().Calls()) {
+    if (record.call == win32::ComCall::CoCreateInstance) {
+      EXPECT_EQ(record.result, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    }
+  }
+  EXPECT_TRUE(fifo.Untouched()) << "the loader opened the FIFO";
+}
 
 class NativeHelperKel2Test : public probe_testing::ProbeTest {};
 
