@@ -7,16 +7,25 @@
 // The library
 // - is an ordinary shared object of the platform, under the file name
 //   STATUS_MESSAGE_DLL ("StatusMessage.dll"), shipped in the application's
-//   folder (it is searched there first, then in the system's library folders);
+//   folder. It is searched for in these folders, in this order: the running
+//   executable's folder; then the absolute folders of LD_LIBRARY_PATH
+//   (ignored for a program with raised privileges; empty and relative
+//   entries are passed over); then the system's library folders (those of
+//   /etc/ld.so.conf and the dynamic linker's built-in ones). The current
+//   directory is never searched.
 // - exports the two functions below under their plain C names;
 // - makes dictionary objects of a class derived from IStatusMessageDictionary.
 //
 // Every text NativeWrapper hands over is NUL-terminated UTF-16, belongs to
-// NativeWrapper and is valid only during the call: copy what you keep.
+// NativeWrapper and is valid only during the call: copy what you keep. Each
+// bool that the library answers is taken as a one-byte boolean: any byte but
+// 0 means true.
 //
 // Calls are never made from two threads at once, and never after the object
 // is released or the library unloaded: NativeWrapper calls ReleaseDictionary,
-// then unloads the library.
+// then unloads the library. An exception thrown by
+// StatusMessageDictionaryConstruct reaches the application, and the library
+// is then never unloaded, so that the exception's type and code stay valid.
 
 #include <cstdint>
 

@@ -25,6 +25,8 @@ StatusMessageLocalizer* StatusMessageLocalizer::m_pinstance = nullptr;
 
 StatusMessageLocalizer* StatusMessageLocalizer::Instance() {
   if (m_pinstance == nullptr) {
+    // A constructor that throws leaves m_pinstance empty, and the
+    // new-expression gives the memory back.
     m_pinstance = new StatusMessageLocalizer();
   }
   return m_pinstance;
@@ -41,23 +43,20 @@ StatusMessageLocalizer::StatusMessageLocalizer()
   if (m_hDll == nullptr) {
     return;
   }
-  // An object that throws here is never destroyed: give the library back first.
-  try {
-    m_pfnUpdateTRS = ExportOf<UpdateTRSFunction>(m_hDll, "UpdateTRS");
-    if (const auto construct =
-            ExportOf<ConstructFunction>(m_hDll, "StatusMessageDictionaryConstruct")) {
-      m_pDictionary = construct();
-    }
-  } catch (...) {
-    FreeLibrary(m_hDll);
-    throw;
+  m_pfnUpdateTRS = ExportOf<UpdateTRSFunction>(m_hDll, "UpdateTRS");
+  // What the export throws passes on with the library still loaded: the
+  // exception may be of the library's own type, whose type information and
+  // destructor must be there when it is caught and ended.
+  if (const auto construct =
+          ExportOf<ConstructFunction>(m_hDll, "StatusMessageDictionaryConstruct")) {
+    m_pDictionary = construct();
   }
 }
 
 StatusMessageLocalizer::~StatusMessageLocalizer() {
   // The object's code lives in the library: release it before unloading.
   if (m_pDictionary != nullptr) {
-    m_pDictionary->ReleaseDictionary();
+    CallReleaseDictionary(m_pDictionary);
     m_pDictionary = nullptr;
   }
   if (m_hDll != nullptr) {
@@ -69,7 +68,7 @@ StatusMessageLocalizer::~StatusMessageLocalizer() {
 bool StatusMessageLocalizer::Initialize(std::u16string langfolder, std::u16string langcode) {
   m_bInitialized = false;
   if (m_pDictionary != nullptr) {
-    m_bInitialized = m_pDictionary->LoadDictionary(langfolder.c_str(), langcode.c_str());
+    m_bInitialized = CallLoadDictionary(m_pDictionary, langfolder.c_str(), langcode.c_str()) != 0;
   }
   return m_bInitialized;
 }
@@ -80,7 +79,7 @@ bool StatusMessageLocalizer::GetString(std::u16string strEnglish, std::u16string
   }
   std::array<char16_t, kLookupCapacity> buffer{};
   std::int32_t size = kLookupCapacity;
-  const bool found = m_pDictionary->LookupString(strEnglish.c_str(), buffer.data(), &size);
+  const bool found = CallLookupString(m_pDictionary, strEnglish.c_str(), buffer.data(), &size) != 0;
   // Up to the first NUL; a dictionary that filled the buffer without one gets
   // the whole buffer and nothing beyond it.
   strLocalized.assign(buffer.begin(), std::find(buffer.begin(), buffer.end(), u'\0'));
@@ -91,7 +90,7 @@ bool StatusMessageLocalizer::UpdateTRS(std::u16string langcode) {
   if (m_pfnUpdateTRS == nullptr) {
     return false;
   }
-  return m_pfnUpdateTRS(langcode.c_str()) != 0;
+  return CallUpdateTRS(m_pfnUpdateTRS, langcode.c_str()) != 0;
 }
 
 }  // namespace NativeWrapper

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
+#include "localization/DictionaryLibraryCalls.h"
 #include "localization/StatusMessageDictionary.h"
 #include "win32/Loader.h"
 
@@ -12,6 +12,13 @@ namespace NativeWrapper {
 // dictionary library STATUS_MESSAGE_DLL. It is made by the first Instance()
 // and ended only by Destroy(); the library stays loaded in between. A library
 // that could not be loaded is not tried again until after Destroy().
+//
+// When the library's construct export throws, Instance() gives the object's
+// memory back and lets the exception through, with no localizer recorded.
+// The library keeps the reference that the unfinished object took, for good:
+// the exception's type information and code may be the library's, and must
+// outlive it. The next Instance() loads again, which the loader answers with
+// the same module and one more reference.
 //
 // Not guarded by a lock: callers use it from one thread at a time, and fetch
 // it with Instance() for each use, since a Destroy() may have ended the
@@ -35,9 +42,6 @@ class StatusMessageLocalizer {
   StatusMessageLocalizer& operator=(const StatusMessageLocalizer&) = delete;
 
  private:
-  // The export answers a one-byte boolean; any value but 0 means true.
-  using UpdateTRSFunction = std::uint8_t (*)(const char16_t* langcode);
-
   StatusMessageLocalizer();
   ~StatusMessageLocalizer();
 

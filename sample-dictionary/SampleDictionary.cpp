@@ -4,7 +4,8 @@
 // The translations of a language lie in the language folder, in the file
 // named after the language code with ".txt" appended (languages/de.txt): UTF-8
 // text, one message a line, the English text, a TAB and the translation;
-// empty lines and lines that begin with '#' are skipped.
+// empty lines and lines that begin with '#' are skipped, and so is a
+// byte-order mark at the start of the file.
 
 #include <cstdint>
 #include <fstream>
@@ -113,7 +114,13 @@ class SampleDictionary final : public IStatusMessageDictionary {
         return false;
       }
       std::string line;
-      while (std::getline(file, line)) {
+      for (bool first = true; std::getline(file, line); first = false) {
+        // Editors may save UTF-8 with a byte-order mark before the first line;
+        // it is not part of the text.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (first && line.starts_with(kByteOrderMark)) {
+          line.erase(0, kByteOrderMark.size());
+        }
         const std::size_t tab = line.find('\t');
         if (line.empty() || line[0] == '#' || tab == std::string::npos) {
           continue;

@@ -120,6 +120,13 @@ void AddLibraryPathFolders(std::vector<fs::path>& folders) {
   }
 }
 
+// After following symbolic links. Anything else is no library: dlopen would
+// block for good opening a FIFO that nobody writes to.
+bool IsRegularFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
 fs::path ExecutableFolder() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
@@ -158,12 +165,11 @@ std::vector<fs::path> LibrarySearchFolders() {
 std::optional<fs::path> FindLibrary(std::string_view utf8Name) {
   const fs::path name(utf8Name);
   if (name.is_absolute()) {
-    return name;
+    return IsRegularFile(name) ? std::optional(name) : std::nullopt;
   }
   for (const fs::path& folder : LibrarySearchFolders()) {
     const fs::path candidate = folder / name;
-    std::error_code error;
-    if (fs::is_regular_file(candidate, error)) {
+    if (IsRegularFile(candidate)) {
       return candidate;
     }
   }

@@ -10,14 +10,14 @@ using FARPROC = std::intptr_t (*)();
 
 // Loads a shared object and returns its handle, or null with the last error
 // set. An absolute path is loaded as it stands. Any other name, a plain file
-// name or a relative path, is searched as for an application: below the
-// folder of the running executable first, then below the system's library
-// folders; the current directory is never searched. Loading a file that is
-// already loaded returns the same handle. Each successful load takes one
-// reference, which FreeLibrary gives back.
+// name or a relative path, is searched for in the folders and order that
+// win32/LibrarySearch.h gives, never in the current directory. Only a
+// regular file is loaded, after following symbolic links. Loading a file
+// that is already loaded returns the same handle. Each successful load takes
+// one reference, which FreeLibrary gives back.
 // Errors: ERROR_INVALID_PARAMETER for a null or empty name, ERROR_INVALID_NAME
 // for a name that is not valid UTF-16 (a lone surrogate), ERROR_MOD_NOT_FOUND
-// when no file is found or the file found cannot be loaded.
+// when no regular file is found or the file found cannot be loaded.
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
 
 // The address of one of the module's own exports, by its plain name; an

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "localization/StatusMessageLocalizer.h"
 #include "tests/localization/fixture/DictionaryProbe.h"
 #include "win32/LoaderState.h"
 
 namespace localization_testing {
+
+// Answers of the contract's one-byte boolean: true, false, and other bytes
+// that mean true as well.
+inline constexpr std::uint8_t kBooleanBytes[] = {1, 0, 2, 0x80, 0xFF};
 
 // Every test starts without a localizer, with the loader's records and the
 // fixture's calls forgotten, and ends its localizer when it is done.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,19 @@ void Check(const CommandRun& run) {
   EXPECT_EQ(result.out, run.out) << Describe(run.arguments);
 }
 
+// A language folder of this build whose de.txt was saved with UTF-8's
+// byte-order mark before its first line.
+std::string LanguagesWithByteOrderMark() {
+  const std::filesystem::path folder = LANGUAGES_WITH_BOM;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "de.txt", std::ios::binary | std::ios::trunc)
+      << "\xEF\xBB\xBFReady\tBereit\nPaper jam\tPapierstau\n";
+  return folder.string();
+}
+
 TEST(LocalizeCommand, PrintsEachTextTranslatedOrInEnglish) {
   const std::string languages = SAMPLE_LANGUAGES;
+  const std::string withByteOrderMark = LanguagesWithByteOrderMark();
   const CommandRun runs[] = {
       {{"localize", "--folder", languages, "--lang", "de", "Paper jam", "Ready"},
        0,
@@ -42,6 +55,9 @@ TEST(LocalizeCommand, PrintsEachTextTranslatedOrInEnglish) {
        "紙詰まり\nNot a status message\n"},
       {{"localize", "Ready", "--lang=fr", "--folder=" + languages}, 0, "Prêt\n"},
       {{"localize", "--folder", languages, "--lang", "de", "--", "--help"}, 0, "--help\n"},
+      {{"localize", "--folder", withByteOrderMark, "--lang", "de", "Ready", "Paper jam"},
+       0,
+       "Bereit\nPapierstau\n"},
       // The initialisation fails: the English texts all the same, and exit 1.
       {{"localize", "--folder", languages, "--lang", "xx", "Ready", "Paper jam"},
        1,

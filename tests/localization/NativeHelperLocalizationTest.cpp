@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -58,9 +59,13 @@ TEST_F(NativeHelperLocalizationTest, ALanguageChosenThroughOneHelperServesAnothe
 
 TEST_F(NativeHelperLocalizationTest, InitialiseReturnsWhatTheDictionarySays) {
   NativeHelper helper;
-  for (const bool answer : {true, false}) {
+  // Any byte but 0 is true, and lets the look-ups through.
+  for (const std::uint8_t answer : localization_testing::kBooleanBytes) {
     Script().loadDictionary = answer;
-    EXPECT_EQ(helper.InitStatusMessageLocalizer(u"/languages", u"de"), answer);
+    EXPECT_EQ(helper.InitStatusMessageLocalizer(u"/languages", u"de"), answer != 0)
+        << "answer " << +answer;
+    String locstring = u"Ready";
+    EXPECT_EQ(helper.GetString(u"Ready", locstring), answer != 0) << "answer " << +answer;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/localization/FreshLocalization.h"
@@ -138,6 +139,11 @@ TEST_F(StatusMessageLocalizerTest, GetStringTakesTheBufferUpToItsFirstNul) {
       {"an embedded NUL", {u"Ber\0eit"s, true, {}}, true, u"Ber"},
       {"a NUL first", {u"\0Bereit"s, true, {}}, false, u""},
       {"the size overwritten", {u"Bereit"s, true, 1}, true, u"Bereit"},
+      // Any byte but 0 is true.
+      {"text and 2", {u"Bereit"s, 2, {}}, true, u"Bereit"},
+      {"text and 0x80", {u"Bereit"s, 0x80, {}}, true, u"Bereit"},
+      {"text and 0xFF", {u"Bereit"s, 0xFF, {}}, true, u"Bereit"},
+      {"nothing and 0xFF", {u""s, 0xFF, {}}, false, u""},
   };
   StatusMessageLocalizer* const localizer = StatusMessageLocalizer::Instance();
   ASSERT_TRUE(localizer->Initialize(u"/languages", u"de"));
@@ -179,12 +185,12 @@ TEST_F(StatusMessageLocalizerTest, TheEnglishTextReachesTheDictionaryUpToANul) {
 
 TEST_F(StatusMessageLocalizerTest, UpdateTRSAnswersWhatTheExportAnswersWithoutInitialize) {
   StatusMessageLocalizer* const localizer = StatusMessageLocalizer::Instance();
-  for (const bool answer : {true, false}) {
+  for (const std::uint8_t answer : localization_testing::kBooleanBytes) {
     Script().updateTrs = answer;
-    EXPECT_EQ(localizer->UpdateTRS(u"fr\0ignored"s), answer);
+    EXPECT_EQ(localizer->UpdateTRS(u"fr\0ignored"s), answer != 0) << "answer " << +answer;
   }
   const std::vector<dictionary_probe::Call> updates = CallsOf("UpdateTRS");
-  ASSERT_EQ(updates.size(), 2u);
+  ASSERT_EQ(updates.size(), 5u);
   EXPECT_THAT(updates[0].arguments, ElementsAre(u"fr"));
   EXPECT_EQ(CountOf("LoadDictionary"), 0u);
 }

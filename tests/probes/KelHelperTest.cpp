@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"kel_answer_1", true}, AnswerCase{"kel_answer_1_s_false", true},
                       AnswerCase{"kel_answer_0", false}, AnswerCase{"kel_answer_2", false},
                       AnswerCase{"kel_answer_ff", false}, AnswerCase{"kel_question_fails", false},
-                      AnswerCase{"kel_silent", false}),
+                      AnswerCase{"kel_silent", false}, AnswerCase{"kel_created_s_false", true}),
     probe_testing::ByName());
 
 class KelHelperTest : public probe_testing::ProbeTest {};

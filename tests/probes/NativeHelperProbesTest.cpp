@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "interface/NativeHelper.h"
 #include "probes/KelHelper.h"
 #include "probes/OcrComponents.h"
 #include "tests/probes/ProbeFixture.h"
+#include "tests/win32/WaitingFifo.h"
 #include "win32/ComState.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -92,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         //                                        IsOcr      IsIdrs  IsKel   IsKEL2  IsDoc
         MachineCase{"neither", nullptr, nullptr, {F("VK"), F("V"), F("K"), F("K"), F("KV")}},
         MachineCase{"second_only", nullptr, "vqocr", {T("VK"), T("V"), F("K"), F("K"), T("KVV")}},
+        MachineCase{"second_only_created_with_s_false",
+                    nullptr,
+                    "vqocr_created_s_false",
+                    {T("VK"), T("V"), F("K"), F("K"), T("KVV")}},
         MachineCase{"first_only_answering_1",
                     "kel_answer_1",
                     nullptr,
@@ -99,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"both_first_answering_1",
                     "kel_answer_1",
                     "vqocr",
+                    {T("VK"), T("V"), T("K"), F("K"), T("K")}},
+        MachineCase{"both_created_with_s_false",
+                    "kel_created_s_false",
+                    "vqocr_created_s_false",
                     {T("VK"), T("V"), T("K"), F("K"), T("K")}},
         MachineCase{"both_first_answering_0",
                     "kel_answer_0",
@@ -125,6 +138,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "failing_factory",
                     {F("VK"), F("V"), F("K"), F("K"), F("KV")}}),
     probe_testing::ByName());
+
+class NativeHelperFifoTest : public probe_testing::ProbeTest {};
+
+// A FIFO is no library: the creations fail as for a missing file, and the
+// probes answer at once instead of waiting for good in the loader's open.
+TEST_F(NativeHelperFifoTest, AComponentRegisteredAtAFifoIsNotInstalled) {
+  const testing_support::WaitingFifo fifo(std::filesystem::temp_directory_path() /
+                                          ("probe-component-" + std::to_string(getpid()) + ".so"));
+  const std::string path = fifo.Path().string();
+  for (const CLSID& clsid : {CLSID_KelOCRWrapper, CLSID_VQOCR}) {
+    win32::Com().RegisterInprocServer(clsid, std::u16string(path.begin(), path.end()));
+  }
+  NativeHelper helper;
+  for (const Method& method : kMethods) {
+    EXPECT_FALSE((helper.*method.call)()) << method.name;
+  }
+  EXPECT_EQ(CreationOrder(), "VKVKKKV");
+  for (const win32::ComCallRecord& record : win32::Com().Calls()) {
+    if (record.call == win32::ComCall::CoCreateInstance) {
+      EXPECT_EQ(record.result, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    }
+  }
+  EXPECT_TRUE(fifo.Untouched()) << "the loader opened the FIFO";
+}
 
 class NativeHelperKel2Test : public probe_testing::ProbeTest {};
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/win32/WaitingFifo.h"
 #include "win32/LastError.h"
 #include "win32/LoaderState.h"
 #include "win32/WinError.h"
@@ -26,6 +27,34 @@ bool IsLoaded(const char* path) {
   return handle != nullptr;
 }
 
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "loader-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A path as the loader takes it; the temporary folders' paths are ASCII.
+std::u16string Wide(const fs::path& path) {
+  const std::string text = path.string();
+  return std::u16string(text.begin(), text.end());
+}
+
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override { win32::Loader().Reset(); }
@@ -38,6 +67,17 @@ struct RefusedName {
 };
 
 TEST_F(LoaderTest, RefusesNamesThatNameNoLoadableFile) {
+  // What is no regular file, after following links, fails as a missing file.
+  TemporaryFolder folder;
+  const testing_support::WaitingFifo fifo(folder.Path() / "Fifo.dll");
+  fs::create_symlink(fifo.Path(), folder.Path() / "LinkToFifo.dll");
+  fs::create_directory(folder.Path() / "Folder.dll");
+  fs::create_directory_symlink(folder.Path() / "Folder.dll", folder.Path() / "LinkToFolder.dll");
+  const std::u16string fifoPath = Wide(fifo.Path());
+  const std::u16string linkToFifo = Wide(folder.Path() / "LinkToFifo.dll");
+  const std::u16string folderPath = Wide(folder.Path() / "Folder.dll");
+  const std::u16string linkToFolder = Wide(folder.Path() / "LinkToFolder.dll");
+
   const RefusedName cases[] = {
       {"null", nullptr, ERROR_INVALID_PARAMETER},
       {"empty", u"", ERROR_INVALID_PARAMETER},
@@ -46,6 +86,11 @@ TEST_F(LoaderTest, RefusesNamesThatNameNoLoadableFile) {
       {"plain name found nowhere", u"NoSuchLibrary.dll", ERROR_MOD_NOT_FOUND},
       {"absolute path to nothing", u"/no/such/folder/LoaderFixture.dll", ERROR_MOD_NOT_FOUND},
       {"a folder, not a file", u"..", ERROR_MOD_NOT_FOUND},
+      {"absolute path to a FIFO", fifoPath.c_str(), ERROR_MOD_NOT_FOUND},
+      {"absolute path to a link to a FIFO", linkToFifo.c_str(), ERROR_MOD_NOT_FOUND},
+      {"absolute path to a folder", folderPath.c_str(), ERROR_MOD_NOT_FOUND},
+      {"absolute path to a link to a folder", linkToFolder.c_str(), ERROR_MOD_NOT_FOUND},
+      {"absolute path to a device", u"/dev/null", ERROR_MOD_NOT_FOUND},
   };
   for (const RefusedName& c : cases) {
     SetLastError(kSentinel);
@@ -54,6 +99,7 @@ TEST_F(LoaderTest, RefusesNamesThatNameNoLoadableFile) {
     EXPECT_TRUE(module == nullptr && error == c.error)
         << c.what << ": module " << module << ", error " << error << ", expected " << c.error;
   }
+  EXPECT_TRUE(fifo.Untouched()) << "the loader opened the FIFO";
 }
 
 TEST_F(LoaderTest, FindsAPlainNameBesideTheExecutable) {
@@ -68,6 +114,19 @@ TEST_F(LoaderTest, FindsAPlainNameBesideTheExecutable) {
   EXPECT_TRUE(FreeLibrary(byPath));
   EXPECT_TRUE(FreeLibrary(byName));
   EXPECT_FALSE(IsLoaded(LOADER_FIXTURE));
+}
+
+TEST_F(LoaderTest, LoadsALibraryThroughASymbolicLink) {
+  TemporaryFolder folder;
+  const fs::path link = folder.Path() / "Link.dll";
+  fs::create_symlink(LOADER_FIXTURE, link);
+  const HMODULE byLink = LoadLibraryW(Wide(link).c_str());
+  ASSERT_NE(byLink, nullptr);
+  EXPECT_NE(GetProcAddress(byLink, "LoaderFixtureName"), nullptr);
+  const HMODULE byName = LoadLibraryW(u"LoaderFixture.dll");
+  EXPECT_EQ(byName, byLink);  // the same file
+  EXPECT_TRUE(FreeLibrary(byName));
+  EXPECT_TRUE(FreeLibrary(byLink));
 }
 
 TEST_F(LoaderTest, PrefersTheExecutablesFolderToTheSystemFolders) {
@@ -188,28 +247,6 @@ TEST_F(LoaderTest, RecordsEveryCallInOrder) {
   EXPECT_EQ(win32::Loader().CallCount(LoaderCall::FreeLibrary), 1u);
 }
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "loader-cwd-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // A program started in a folder where a library has been planted, under the
 // name it asks for, must not load it: not by the plain name, not by a
 // relative path, whatever LD_LIBRARY_PATH says (its empty and relative
@@ -265,6 +302,31 @@ TEST_F(LoaderTest, SearchesTheAbsoluteFoldersOfTheLibraryPath) {
       testing_support::RunProcess(LOADER_PROBE, {"StatusMessage.dll"}, options);
   EXPECT_EQ(result.out, "loaded\n") << result.err;
   EXPECT_TRUE(fs::exists(mark));
+}
+
+// The search passes over what is no regular file, as over a missing one,
+// without opening it.
+TEST_F(LoaderTest, PassesOverWhatIsNoRegularFileInTheSearch) {
+  TemporaryFolder cwd;
+  TemporaryFolder fifos;
+  TemporaryFolder installed;
+  fs::create_directory(fifos.Path() / "sub");
+  const testing_support::WaitingFifo fifo(fifos.Path() / "StatusMessage.dll");
+  const testing_support::WaitingFifo fifoBelow(fifos.Path() / "sub" / "StatusMessage.dll");
+  fs::copy_file(PLANTED_LIBRARY, installed.Path() / "StatusMessage.dll");
+  const fs::path mark = cwd.Path() / "library-ran";
+  testing_support::ProcessOptions options;
+  options.workingFolder = cwd.Path();
+  options.environment = {
+      {"LD_LIBRARY_PATH", fifos.Path().string() + ":" + installed.Path().string()},
+      {"PLANTED_LIBRARY_MARK", mark.string()}};
+  const testing_support::ProcessResult result = testing_support::RunProcess(
+      LOADER_PROBE, {"StatusMessage.dll", "sub/StatusMessage.dll"}, options);
+  EXPECT_EQ(result.out, "loaded\nnot loaded, error " + std::to_string(ERROR_MOD_NOT_FOUND) + "\n")
+      << result.err;
+  EXPECT_TRUE(fs::exists(mark));
+  EXPECT_TRUE(fifo.Untouched());
+  EXPECT_TRUE(fifoBelow.Untouched());
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ class ComObject : public Interface {
   std::atomic<std::uint32_t> references_{1};
 };
 
+// The status that a build's successful creations answer: CREATION_STATUS
+// where the build sets it (S_FALSE, the other success status), else S_OK.
+#ifdef CREATION_STATUS
+inline constexpr HRESULT kCreationStatus = CREATION_STATUS;
+#else
+inline constexpr HRESULT kCreationStatus = S_OK;
+#endif
+
 // Makes an object of a component's class and asks it for the interface.
 using CreateFunction = HRESULT (*)(IUnknown* outer, const GUID& iid, void** object);
 
@@ -70,7 +78,7 @@ HRESULT CreateObject(IUnknown* outer, const GUID& iid, void** object) {
   }
   const HRESULT status = created->QueryInterface(iid, object);
   created->Release();
-  return status;
+  return SUCCEEDED(status) ? kCreationStatus : status;
 }
 
 class ClassFactory final : public ComObject<IClassFactory> {
