@@ -83,6 +83,35 @@ TEST(LocalizeCommand, RefusesAnIncompleteCall) {
   }
 }
 
+// A copy of the program in a folder of its own, beside a dictionary library
+// whose construct export throws an exception of the library's own type. A
+// copy, not a link: the loader looks beside the program's real file.
+std::string ProgramWithThrowingDictionary() {
+  const std::filesystem::path folder = PROGRAM_WITH_THROWING_DICTIONARY;
+  std::filesystem::create_directories(folder);
+  const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+  std::filesystem::copy_file(NATIVEWRAPPER_PROGRAM, folder / "nativewrapper", overwrite);
+  std::filesystem::copy_file(THROWING_DICTIONARY, folder / "StatusMessage.dll", overwrite);
+  return (folder / "nativewrapper").string();
+}
+
+TEST(LocalizationCommands, ReportTheDictionarysOwnExceptionWithThree) {
+  const std::string program = ProgramWithThrowingDictionary();
+  const std::vector<std::string> calls[] = {
+      {"localize", "--folder", SAMPLE_LANGUAGES, "--lang", "de", "Ready"},
+      {"update-trs", "de"},
+  };
+  for (const std::vector<std::string>& arguments : calls) {
+    const testing_support::ProcessResult result = testing_support::RunProcess(program, arguments);
+    EXPECT_EQ(result.exitCode, 3) << Describe(arguments) << "\n" << result.err;
+    EXPECT_EQ(result.out, "") << Describe(arguments);
+    EXPECT_EQ(result.err, "nativewrapper: " + arguments[0] +
+                              ": (anonymous namespace)::ConstructionError: the fixture dictionary "
+                              "cannot be made\n")
+        << Describe(arguments);
+  }
+}
+
 TEST(UpdateTrsCommand, PrintsTheLibrarysAnswer) {
   const CommandRun runs[] = {
       {{"update-trs", "de"}, 0, "true\n"},
