@@ -87,6 +87,12 @@ bool StatusMessageLocalizer::GetString(std::u16string strEnglish, std::u16string
   return found && !strLocalized.empty();
 }
 
+#if defined(__clang__)
+// The export is declared to answer bool and is called, on purpose, as
+// answering the byte that a bool is; clang's function-type check
+// (-fsanitize=function) would report that as a mismatch.
+__attribute__((no_sanitize("function")))
+#endif
 bool StatusMessageLocalizer::UpdateTRS(std::u16string langcode) {
   if (m_pfnUpdateTRS == nullptr) {
     return false;
