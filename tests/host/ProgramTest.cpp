@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -131,6 +132,10 @@ struct BadCallCase {
   std::string json;  // a machine file to write, when not empty
   std::string message;
 };
+
+void PrintTo(const BadCallCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BadCall : public ::testing::TestWithParam<BadCallCase> {};
 

@@ -129,21 +129,23 @@ struct LookupCase {
 TEST_F(StatusMessageLocalizerTest, GetStringTakesTheBufferUpToItsFirstNul) {
   const std::u16string longest(4095, u'x');
   const std::u16string full(4096, u'y');
+  // Each reply by its type's name: with the braces alone, GCC 12 at -O3 takes
+  // the table's strings for uninitialised.
   const LookupCase cases[] = {
-      {"text and true", {u"Bereit"s, true, {}}, true, u"Bereit"},
-      {"text and false", {u"Bereit"s, false, {}}, false, u"Bereit"},
-      {"nothing and true", {u""s, true, {}}, false, u""},
-      {"nothing and false", {u""s, false, {}}, false, u""},
-      {"4095 characters and the NUL", {longest + u'\0', true, {}}, true, longest},
-      {"4096 characters, no NUL", {full, true, {}}, true, full},
-      {"an embedded NUL", {u"Ber\0eit"s, true, {}}, true, u"Ber"},
-      {"a NUL first", {u"\0Bereit"s, true, {}}, false, u""},
-      {"the size overwritten", {u"Bereit"s, true, 1}, true, u"Bereit"},
+      {"text and true", LookupReply{u"Bereit"s, true, {}}, true, u"Bereit"},
+      {"text and false", LookupReply{u"Bereit"s, false, {}}, false, u"Bereit"},
+      {"nothing and true", LookupReply{u""s, true, {}}, false, u""},
+      {"nothing and false", LookupReply{u""s, false, {}}, false, u""},
+      {"4095 characters and the NUL", LookupReply{longest + u'\0', true, {}}, true, longest},
+      {"4096 characters, no NUL", LookupReply{full, true, {}}, true, full},
+      {"an embedded NUL", LookupReply{u"Ber\0eit"s, true, {}}, true, u"Ber"},
+      {"a NUL first", LookupReply{u"\0Bereit"s, true, {}}, false, u""},
+      {"the size overwritten", LookupReply{u"Bereit"s, true, 1}, true, u"Bereit"},
       // Any byte but 0 is true.
-      {"text and 2", {u"Bereit"s, 2, {}}, true, u"Bereit"},
-      {"text and 0x80", {u"Bereit"s, 0x80, {}}, true, u"Bereit"},
-      {"text and 0xFF", {u"Bereit"s, 0xFF, {}}, true, u"Bereit"},
-      {"nothing and 0xFF", {u""s, 0xFF, {}}, false, u""},
+      {"text and 2", LookupReply{u"Bereit"s, 2, {}}, true, u"Bereit"},
+      {"text and 0x80", LookupReply{u"Bereit"s, 0x80, {}}, true, u"Bereit"},
+      {"text and 0xFF", LookupReply{u"Bereit"s, 0xFF, {}}, true, u"Bereit"},
+      {"nothing and 0xFF", LookupReply{u""s, 0xFF, {}}, false, u""},
   };
   StatusMessageLocalizer* const localizer = StatusMessageLocalizer::Instance();
   ASSERT_TRUE(localizer->Initialize(u"/languages", u"de"));

@@ -66,13 +66,14 @@ TEST_F(Bounds, EveryOperationAwaitsAGreetingThatComesAfterTheConnectTimeout) {
                                            std::pair{"tls-late-greeting", Security::Implicit}}) {
     for (const Operation& operation : Operations()) {
       runs.push_back({std::string(operation.name) + " on " + listener,
-                      std::async(std::launch::async, [this, operation, listener, security] {
-                        CkMailMan mailman;
-                        Configure(mailman, listener, security);
-                        Login(mailman, kUser, kPassword);
-                        mailman.put_ConnectTimeout(kConnectTimeout);
-                        return operation.run(mailman);
-                      })});
+                      std::async(std::launch::async,
+                                 [this, operation, listener = listener, security = security] {
+                                   CkMailMan mailman;
+                                   Configure(mailman, listener, security);
+                                   Login(mailman, kUser, kPassword);
+                                   mailman.put_ConnectTimeout(kConnectTimeout);
+                                   return operation.run(mailman);
+                                 })});
     }
   }
   for (Run& run : runs) {

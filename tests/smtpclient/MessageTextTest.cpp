@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ struct UnstructuredCase {
   std::string text;
   bool encoded;
 };
+
+void PrintTo(const UnstructuredCase& c, std::ostream* out) {
+  *out << testing::PrintToString(c.text) << (c.encoded ? " encoded" : " plain");
+}
 
 class Unstructured : public testing::TestWithParam<UnstructuredCase> {};
 

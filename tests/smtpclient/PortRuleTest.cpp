@@ -99,6 +99,10 @@ struct ProviderCase {
   bool listed;
 };
 
+void PrintTo(const ProviderCase& c, std::ostream* out) {
+  *out << c.host << (c.listed ? " listed" : " not listed");
+}
+
 class ProviderList : public testing::TestWithParam<ProviderCase> {};
 
 TEST_P(ProviderList, MatchesAPartOfTheHostInAnyAsciiCase) {

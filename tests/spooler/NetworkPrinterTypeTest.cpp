@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "spooler/NetworkPrinterType.h"
 #include "tests/support/FailingArrayNew.h"
 #include "tests/support/MachineTest.h"
@@ -61,6 +63,10 @@ struct MonitorCase {
   std::int32_t isUSB;
   std::u16string line;  // the one debug line expected, empty for none
 };
+
+void PrintTo(const MonitorCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MonitorOfMatchingPort : public IsNetworkPrinterTypeTest,
                               public ::testing::WithParamInterface<MonitorCase> {};

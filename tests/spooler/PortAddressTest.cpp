@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "spooler/PortAddress.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/RowName.h"
@@ -55,6 +57,10 @@ struct FallbackCase {
   std::optional<std::vector<BYTE>> hostName;  // raw REG_SZ data
   std::size_t closes;
 };
+
+void PrintTo(const FallbackCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::vector<BYTE> Utf16Bytes(const std::u16string& text, bool terminated) {
   std::vector<BYTE> bytes;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "spooler/SpoolerHelper.h"
 #include "tests/support/FailingArrayNew.h"
 #include "tests/support/MachineTest.h"
@@ -24,6 +27,10 @@ struct ClassificationCase {
   bool result;
   PORT_TYPE portType;  // kUntouched when not written
 };
+
+void PrintTo(const ClassificationCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class GetPortTypeTest : public MachineTest {
  protected:
@@ -169,6 +176,10 @@ struct AddressCase {
   const char16_t* text;
   bool valid;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+  *out << testing::PrintToString(std::u16string(c.text)) << (c.valid ? " valid" : " invalid");
+}
 
 class IsIPAddressTest : public ::testing::TestWithParam<AddressCase> {};
 

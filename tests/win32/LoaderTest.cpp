@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
@@ -108,7 +109,8 @@ TEST_F(LoaderTest, FindsAPlainNameBesideTheExecutable) {
   EXPECT_NE(GetProcAddress(byName, "LoaderFixtureName"), nullptr);
 
   // The same file by its path is the same module, with a second reference.
-  const std::u16string path(LOADER_FIXTURE, LOADER_FIXTURE + sizeof LOADER_FIXTURE - 1);
+  const std::string_view fixture = LOADER_FIXTURE;
+  const std::u16string path(fixture.begin(), fixture.end());
   const HMODULE byPath = LoadLibraryW(path.c_str());
   EXPECT_EQ(byPath, byName);
   EXPECT_TRUE(FreeLibrary(byPath));

@@ -331,7 +331,7 @@ TEST_F(RegistryTest, BadParametersAreRefused) {
   const HKEY key = OpenExisting(kKey.data());
   DWORD reserved = 0;
   DWORD size = 260;
-  BYTE data[260];
+  BYTE data[260] = {};
   EXPECT_EQ(RegQueryValueExW(key, u"HostName", &reserved, nullptr, data, &size),
             Status(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(RegQueryValueExW(key, u"HostName", nullptr, nullptr, data, nullptr),
