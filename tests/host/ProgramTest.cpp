@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 
-#include <unistd.h>
-
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RowName.h"
+#include "tests/support/TemporaryFile.h"
 
 namespace {
 
@@ -20,25 +17,7 @@ ProcessResult Nativewrapper(const std::vector<std::string>& arguments) {
   return RunProcess(NATIVEWRAPPER_PROGRAM, arguments);
 }
 
-// A machine file in a fresh temporary folder, removed with it.
-class MachineFile {
- public:
-  explicit MachineFile(const std::string& json) {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("nativewrapper-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(folder_);
-    std::ofstream(Path()) << json;
-  }
-  MachineFile(const MachineFile&) = delete;
-  MachineFile& operator=(const MachineFile&) = delete;
-  ~MachineFile() { std::filesystem::remove_all(folder_); }
-  std::string Path() const { return (folder_ / "machine.json").string(); }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path folder_;
-};
+using MachineFile = testing_support::TemporaryFile;
 
 constexpr char kSampleListing[] =
     "IP_10.0.0.5\t10.0.0.5\n"
